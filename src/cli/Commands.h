@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/Command.h"
+
+// The run functions of the commands, each defined in its own file.
+namespace nomenta::cli {
+
+int RunVersion(std::span<const std::string> args, TCliIo io);
+
+} // namespace nomenta::cli

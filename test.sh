@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the test configuration (AddressSanitizer and UBSan) and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh --test
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON >/dev/null
+cmake --build "$build"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+ctest --output-on-failure -j"$(nproc)"
