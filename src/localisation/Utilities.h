@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nomenta {
+
+// The decimal digits of number, padded on the left with zeros to width; a longer
+// number keeps only its last width characters (123 with width 2 gives "23").
+std::string ZeroPad(int number, int width);
+
+// Exchanges the lowest and the third byte of a colour, keeps the second, clears the highest.
+std::uint32_t SwapRedBlue(std::uint32_t colour);
+
+// The sort order of every grid: a trailing number sorts by value (Zone 2 before
+// Zone 10); compares 8-bit texts, letters a to z folded to upper case.
+// Negative, zero or positive.
+int NaturalCompareText(std::string_view a, std::string_view b);
+
+} // namespace nomenta
