@@ -4,10 +4,6 @@
 
 namespace nomenta {
 
-// Stands in for the language manager until it lands, so that the owning pointers
-// above can be destroyed; remove it when the real class is included here.
-class TLManager {};
-
 TLocalisation::TLocalisation() = default;
 TLocalisation::~TLocalisation() = default;
 
