@@ -47,9 +47,9 @@ MENDED = {
 FIRST_VERSION = "1.0.0"
 REVISED_VERSION = "1.0.1"
 
-# Written in the short date format of the program's ini store (day.month.year is
-# what the store reads back on every locale).
-UPDATE_DATE = "01/06/2025"
+# "Update Date Time" is written as a date only, in the fixed form of the program's
+# ini files, which every locale reads back.
+UPDATE_DATE = "2025-06-01"
 
 ENGLISH_INFO = [
     ("Language Name", "English"),
