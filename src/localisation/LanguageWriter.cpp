@@ -11,11 +11,6 @@ namespace nomenta {
 
 namespace {
 
-void Line(std::string& text, std::string_view line) {
-    text += line;
-    text += "\r\n";
-}
-
 void KeyLine(std::string& text, std::string_view key, std::string_view value) {
     text += key;
     text += '=';
