@@ -1,0 +1,97 @@
+#include "localisation/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace nomenta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points the all-users documents folder at a fresh temporary folder that does not exist yet.
+class FoldersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("NOMENTA_DOCUMENTS_DIR"))
+            saved_ = value;
+        root_ = fs::temp_directory_path() / ("nomenta-folders-" + std::to_string(::getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        documents_ = root_ / "Public Documents";
+        setenv("NOMENTA_DOCUMENTS_DIR", documents_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("NOMENTA_DOCUMENTS_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("NOMENTA_DOCUMENTS_DIR");
+        fs::remove_all(root_);
+    }
+    std::optional<std::string> saved_;
+    fs::path root_;
+    fs::path documents_;
+};
+
+TEST_F(FoldersTest, CommonDocumentsIsCreatedWithoutTrailingSeparator) {
+    setenv("NOMENTA_DOCUMENTS_DIR", (documents_.string() + "/").c_str(), 1);
+    EXPECT_EQ(CommonDocumentsFolder(), documents_.string());
+    EXPECT_EQ(SpecialFolderPath(TSpecialFolder::CommonDocuments), documents_.string());
+    EXPECT_TRUE(fs::is_directory(documents_));
+}
+
+TEST_F(FoldersTest, OverlongFolderIsEmptyAndNotCreated) {
+    const fs::path longFolder = root_ / std::string(300 - root_.string().size(), 'x');
+    setenv("NOMENTA_DOCUMENTS_DIR", longFolder.c_str(), 1);
+    EXPECT_EQ(CommonDocumentsFolder(), "");
+    EXPECT_FALSE(fs::exists(longFolder));
+    EXPECT_EQ(DataFolder(), "");
+    EXPECT_EQ(IniFilePath("Sub", "a.ini"), "");
+}
+
+TEST_F(FoldersTest, FolderThatCannotBeMadeIsEmpty) {
+    std::ofstream(root_ / "file") << "x";
+    setenv("NOMENTA_DOCUMENTS_DIR", (root_ / "file" / "below").c_str(), 1);
+    EXPECT_EQ(CommonDocumentsFolder(), "");
+    EXPECT_EQ(DataFolder(), "");
+    EXPECT_EQ(IniFilePath("", "a.ini"), "");
+}
+
+TEST_F(FoldersTest, DataFolderIsCreatedAndEndsInASeparator) {
+    const std::string expected = documents_.string() + "/Orvanex Security Systems/Touchscreen Nomenta/";
+    EXPECT_EQ(DataFolder(), expected);
+    EXPECT_TRUE(fs::is_directory(expected));
+}
+
+TEST_F(FoldersTest, IniFileInSubfolderCreatesItsParents) {
+    const std::string path = IniFilePath("Orvanex Security Systems\\Touchscreen Nomenta", "nomenta.ini");
+    EXPECT_EQ(path, documents_.string() + "/Orvanex Security Systems/Touchscreen Nomenta/nomenta.ini");
+    EXPECT_TRUE(fs::is_directory(documents_ / "Orvanex Security Systems" / "Touchscreen Nomenta"));
+    EXPECT_FALSE(fs::exists(path)); // only the folder is made
+}
+
+TEST_F(FoldersTest, IniExtensionInAnyCaseIsAccepted) {
+    EXPECT_EQ(IniFilePath("Sub/", "Search.INI"), documents_.string() + "/Sub/Search.INI");
+    EXPECT_EQ(IniFilePath("Sub", "search.ini"), documents_.string() + "/Sub/search.ini");
+    EXPECT_EQ(IniFilePath("", "LanguageTranslation.Ini"), documents_.string() + "/LanguageTranslation.Ini");
+}
+
+TEST_F(FoldersTest, OtherExtensionIsEmptyButTheFolderIsMade) {
+    EXPECT_EQ(IniFilePath("Made Anyway", "notes.txt"), "");
+    EXPECT_TRUE(fs::is_directory(documents_ / "Made Anyway"));
+    EXPECT_EQ(IniFilePath("Sub", "noextension"), "");
+    EXPECT_EQ(IniFilePath("Sub", "settings.ini.bak"), "");
+}
+
+TEST_F(FoldersTest, EmptyFileNameIsEmptyAndMakesNothing) {
+    EXPECT_EQ(IniFilePath("Never", ""), "");
+    EXPECT_FALSE(fs::exists(documents_ / "Never"));
+}
+
+} // namespace
+} // namespace nomenta
