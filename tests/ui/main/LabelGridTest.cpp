@@ -191,6 +191,40 @@ private slots:
         QCOMPARE(zones.At(1).Status(), 1);
     }
 
+    void theDownKeyCarriesTheEditorToTheNextRow() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        zones.Add(2, "Zone 02");
+        GridUnderTest test;
+        test.Show({&zones});
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QTest::keyClicks(test.Editor(), QStringLiteral("Hall"));
+        QTest::keyClick(test.Editor(), Qt::Key_Down);
+        QTRY_COMPARE(test.grid.FocusedRow(), 1);
+        QCOMPARE(Q(zones.At(0).LabelName()), QStringLiteral("Hall"));
+        QVERIFY(test.Editor());
+        QCOMPARE(test.grid.Delegate().EditedIndex().row(), 1);
+    }
+
+    void theHiddenStatusColumnCarriesTheFlag() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        GridUnderTest test;
+        test.Show({&zones});
+        QVERIFY(test.grid.isColumnHidden(TLabelGridModel::ColumnStatus));
+        QSignalSpy statusChanges(&test.grid, &TLabelGrid::StatusChanged);
+        const QModelIndex status = test.Cell(0, TLabelGridModel::ColumnStatus);
+        QCOMPARE(status.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(test.grid.model()->setData(status, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(zones.At(0).Status(), 1);
+        QCOMPARE(statusChanges.count(), 1);
+        // A rebuild in progress keeps the counters still.
+        test.context.GridsRebuilding = true;
+        QVERIFY(test.grid.model()->setData(status, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(zones.At(0).Status(), 0);
+        QCOMPARE(statusChanges.count(), 1);
+    }
+
     void aCommittedNameLosesWhatTheTouchscreenCannotShow_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("typed");
@@ -513,8 +547,13 @@ private slots:
         test.grid.SortOn(TLabelGridModel::ColumnNumber, Qt::AscendingOrder);
         QCOMPARE(test.grid.LabelAtRow(0), &extra);
 
+        // Emptying the grid drops an open editor with its row.
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QVERIFY(test.grid.IsEditing());
         test.grid.Clear();
         QCOMPARE(test.grid.RowCount(), 0);
+        QVERIFY(!test.grid.IsEditing());
+        test.grid.EndEdit();
     }
 
     void rowHeightsFollowTheFontSize_data() {
