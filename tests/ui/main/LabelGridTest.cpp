@@ -620,6 +620,14 @@ private slots:
         QCOMPARE(test.grid.FocusedRow(), 3);
         QVERIFY(!test.grid.IsEditing());
         menu->hide();
+
+        // The label editor offers the same menu.
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QVERIFY(test.Editor());
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(4, 4), test.Editor()->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(test.Editor(), &request);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
     }
 
     void aRightToLeftLabelFontTurnsTheLabelColumn() {
