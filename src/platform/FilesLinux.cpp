@@ -22,7 +22,10 @@ std::string TemporaryNameBeside(const std::string& path) {
     const std::filesystem::path target(path);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(engine()));
-    return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += suffix;
+    return (target.parent_path() / name).string();
 }
 
 // Writes everything or fails: a short write counts as a failure, since some FAT

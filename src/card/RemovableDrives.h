@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Drives.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nomenta {
+
+// One removable drive with the verdict on the card in it. The platform finds and
+// describes the drive; JudgeCard fills Status and, once it has read the card's
+// "info.ini", Language, Family and Product.
+struct TRemovableDrive {
+    std::string RootPath;    // where the drive's files are; empty when no volume is mounted
+    std::string TypeName;    // the kind of drive in words ("SD card", "USB drive")
+    std::string DisplayName; // the volume's name with its place, as the user knows the drive
+    // Stands in for the shell's icon record: the windows draw the icon of this kind.
+    platform::TDriveKind Kind = platform::TDriveKind::RemovableDisk;
+    // A TCardStatus, set by JudgeCard. Until a drive is judged it counts as holding
+    // no card (1), so an unjudged drive never passes as a usable card.
+    std::uint8_t Status = 1;
+    std::int32_t Language = 0;
+    std::int32_t Family = 2; // none until a card information file was read
+    std::int32_t Product = 0;
+};
+
+using TRemovableDriveList = std::vector<TRemovableDrive>;
+
+// Empties list, then appends one entry per removable drive in the platform's order.
+void ListRemovableDrives(TRemovableDriveList& list);
+
+// Frees every entry and empties the list.
+void FreeRemovableDrives(TRemovableDriveList& list);
+
+// True when the file system of the drive that holds path is FAT (FAT12, FAT16 or
+// FAT32). A drive without a medium has no file system and gives false.
+bool IsFatVolume(const std::string& path);
+
+} // namespace nomenta

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nomenta::platform {
+
+// What kind of removable drive a volume sits on; the windows pick the drive's icon by it.
+enum class TDriveKind {
+    RemovableDisk,
+    UsbDrive,
+    SdCard,
+};
+
+// One removable drive as the operating system shows it. A drive without a mounted
+// volume (a card reader without a card, or a card nobody mounted) has an empty RootPath:
+// nothing on it can be read, so it never passes as a card.
+struct TDriveInfo {
+    std::string RootPath;    // the mount point, without a trailing separator; empty when not mounted
+    std::string TypeName;    // a readable kind: "SD card", "USB drive", "Removable disk"
+    std::string DisplayName; // the volume label (or the mount point's last part) with the mount point
+    std::string FileSystem;  // the mounted file system's type as the mount table gives it
+    std::string DeviceName;  // the kernel's name of the mounted block device (sdb1), or of the disk
+    TDriveKind Kind = TDriveKind::RemovableDisk;
+    bool HasMedium = false; // false for a reader slot without a card
+
+    friend bool operator==(const TDriveInfo&, const TDriveInfo&) = default;
+};
+
+// Where drive discovery looks. The defaults are the running system's; tests present
+// temporary folders as drives by pointing these elsewhere through the environment:
+// NOMENTA_MOUNTINFO (the mount table file), NOMENTA_SYSFS (the sysfs root) and
+// NOMENTA_DISK_BY_LABEL (the folder of volume-label links).
+struct TDriveSources {
+    std::string MountInfo = "/proc/self/mountinfo";
+    std::string Sysfs = "/sys";
+    std::string DiskByLabel = "/dev/disk/by-label";
+
+    static TDriveSources FromEnvironment();
+};
+
+// The removable drives: first their mounted volumes in mount-table order, then the
+// removable disks without a mounted volume (empty readers, unmounted cards) in name order.
+std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources);
+std::vector<TDriveInfo> ListRemovableDrives();
+
+// True when path lies on a FAT volume (FAT12/16/32, by the kernel's driver or by FUSE's
+// fusefat): the mount that holds path is the one with the longest mount point that
+// contains it. exFAT and NTFS are not FAT. An empty or unreachable path gives false.
+bool IsFatVolume(const std::string& path, const TDriveSources& sources);
+bool IsFatVolume(const std::string& path);
+
+// Tells its owner when drives come and go. A worker thread waits on the mount table,
+// which the kernel flags (POLLPRI) at every mount and unmount, so those are noticed at
+// once; every rescanInterval it also lists the drives again, which catches card readers
+// whose medium came or went without a mount. A mount table that is a plain file (a test's)
+// gives no such flag and is compared at least every 250 ms.
+//
+// onChange runs on the watcher's own thread, only when the list of removable drives
+// differs from the one seen before; a window hands it over to its UI thread itself
+// (a queued call), which keeps the watcher free of any toolkit. It may call Stop but
+// must not destroy the watcher. The sources are read once, at construction.
+class TDriveWatcher {
+public:
+    explicit TDriveWatcher(std::function<void()> onChange,
+                           std::chrono::milliseconds rescanInterval = std::chrono::seconds(2));
+    TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
+                  std::chrono::milliseconds rescanInterval = std::chrono::seconds(2));
+    ~TDriveWatcher();
+
+    TDriveWatcher(const TDriveWatcher&) = delete;
+    TDriveWatcher& operator=(const TDriveWatcher&) = delete;
+
+    // Ends the worker and waits for it; after Stop returns onChange is never called
+    // again. Called by the destructor; calling it twice is harmless.
+    void Stop();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};
+
+} // namespace nomenta::platform

@@ -1,0 +1,37 @@
+#include "card/RemovableDrives.h"
+#include "support/FakeDrives.h"
+
+#include <gtest/gtest.h>
+
+namespace nomenta {
+namespace {
+
+TEST(RemovableDrivesTest, ListReplacesTheEntriesWithUnjudgedDrives) {
+    test::TFakeDrives fake;
+    const std::string card = fake.AddCard("CARD", true, test::TFakeDriveKind::SdCard);
+    const std::string reader = fake.AddEmptyReader();
+    fake.Apply();
+    TRemovableDriveList list(3);
+    list[0].RootPath = "stale";
+    ListRemovableDrives(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].RootPath, card);
+    EXPECT_EQ(list[0].DisplayName, "CARD (" + card + ")");
+    EXPECT_EQ(list[0].TypeName, "SD card");
+    EXPECT_EQ(list[0].Kind, platform::TDriveKind::SdCard);
+    EXPECT_EQ(list[1].RootPath, "");
+    EXPECT_EQ(list[1].DisplayName, "Removable disk (" + reader + ")");
+    for (const TRemovableDrive& drive : list) {
+        EXPECT_EQ(drive.Status, 1); // no card until judged
+        EXPECT_EQ(drive.Language, 0);
+        EXPECT_EQ(drive.Family, 2);
+        EXPECT_EQ(drive.Product, 0);
+    }
+    EXPECT_TRUE(IsFatVolume(list[0].RootPath));
+    EXPECT_FALSE(IsFatVolume(list[1].RootPath));
+    FreeRemovableDrives(list);
+    EXPECT_TRUE(list.empty());
+}
+
+} // namespace
+} // namespace nomenta

@@ -1,0 +1,189 @@
+#include "platform/Drives.h"
+#include "support/FakeDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace nomenta::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TFakeDriveKind;
+using test::TFakeDrives;
+
+struct TVolumeCase {
+    const char* Name;
+    const char* FileSystem;
+    const char* Source; // empty: the partition's device
+    TFakeDriveKind Kind;
+    bool Listed;
+    bool Fat;
+    const char* TypeName;
+    friend void PrintTo(const TVolumeCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class DrivesVolumeTest : public testing::TestWithParam<TVolumeCase> {};
+
+TEST_P(DrivesVolumeTest, ListsRemovableVolumesAndTellsFat) {
+    const TVolumeCase& c = GetParam();
+    TFakeDrives fake;
+    const std::string root = fake.AddVolume("CARD", c.FileSystem, c.Kind, c.Source);
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    if (c.Listed) {
+        ASSERT_EQ(drives.size(), 1u);
+        EXPECT_EQ(drives[0].RootPath, root);
+        EXPECT_EQ(drives[0].TypeName, c.TypeName);
+        EXPECT_EQ(drives[0].FileSystem, c.FileSystem);
+        EXPECT_TRUE(drives[0].HasMedium);
+    } else {
+        EXPECT_TRUE(drives.empty());
+    }
+    EXPECT_EQ(IsFatVolume(root, fake.Sources()), c.Fat);
+    EXPECT_EQ(IsFatVolume(root + "/QZ80/info.ini", fake.Sources()), c.Fat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, DrivesVolumeTest,
+    testing::Values(
+        TVolumeCase{"SdCardVfat", "vfat", "", TFakeDriveKind::SdCard, true, true, "SD card"},
+        TVolumeCase{"UsbWithoutRemovableFlag", "vfat", "", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
+        TVolumeCase{"CardReaderMsdos", "msdos", "", TFakeDriveKind::RemovableDisk, true, true, "Removable disk"},
+        TVolumeCase{"CardReaderExt4", "ext4", "", TFakeDriveKind::RemovableDisk, true, false, "Removable disk"},
+        TVolumeCase{"Exfat", "exfat", "", TFakeDriveKind::SdCard, true, false, "SD card"},
+        TVolumeCase{"FuseblkExfatOrNtfs", "fuseblk", "/dev/sdb1", TFakeDriveKind::UsbDrive, true, false, "USB drive"},
+        TVolumeCase{"Fusefat", "fuse.fusefat", "fusefat", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
+        TVolumeCase{"FuseWithFusefatSource", "fuse", "fusefat", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
+        TVolumeCase{"FuseOtherSource", "fuse", "sshfs", TFakeDriveKind::UsbDrive, true, false, "USB drive"},
+        TVolumeCase{"InternalDiskVfat", "vfat", "", TFakeDriveKind::FixedDisk, false, true, ""}));
+
+TEST(DrivesTest, DisplayNameUsesTheLabelElseTheMountPointsLastPart) {
+    TFakeDrives fake;
+    const std::string labelled = fake.AddCard("MY CARD");
+    const std::string unlabelled = fake.AddCard("");
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    ASSERT_EQ(drives.size(), 2u);
+    // The blank in the mount point comes escaped in the mount table.
+    EXPECT_EQ(drives[0].RootPath, labelled);
+    EXPECT_TRUE(fs::is_directory(drives[0].RootPath));
+    EXPECT_EQ(drives[0].DisplayName, "MY CARD (" + labelled + ")");
+    EXPECT_EQ(drives[1].DisplayName, "disk (" + unlabelled + ")");
+    EXPECT_EQ(drives[0].DeviceName, "mmcblk0p1");
+}
+
+TEST(DrivesTest, ReadersWithoutMountedVolumeComeLastWithoutRoot) {
+    TFakeDrives fake;
+    const std::string reader = fake.AddEmptyReader();
+    const std::string unmounted = fake.AddUnmountedCard(TFakeDriveKind::UsbDrive);
+    const std::string second = fake.AddCard("SECOND", true, TFakeDriveKind::UsbDrive);
+    const std::string first = fake.AddCard("FIRST", true, TFakeDriveKind::RemovableDisk);
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    ASSERT_EQ(drives.size(), 4u);
+    EXPECT_EQ(drives[0].RootPath, second);
+    EXPECT_EQ(drives[1].RootPath, first);
+    EXPECT_EQ(drives[2].DeviceName, reader);
+    EXPECT_EQ(drives[2].RootPath, "");
+    EXPECT_FALSE(drives[2].HasMedium);
+    EXPECT_EQ(drives[2].TypeName, "Removable disk");
+    EXPECT_EQ(drives[2].DisplayName, "Removable disk (" + reader + ")");
+    EXPECT_EQ(drives[3].DeviceName, unmounted);
+    EXPECT_EQ(drives[3].RootPath, "");
+    EXPECT_TRUE(drives[3].HasMedium);
+    EXPECT_FALSE(IsFatVolume(drives[2].RootPath, fake.Sources()));
+}
+
+TEST(DrivesTest, RemovingACardLeavesAReaderSlotEmptyAndTakesAnSdCardAway) {
+    TFakeDrives fake;
+    const std::string inReader = fake.AddCard("READER", true, TFakeDriveKind::RemovableDisk);
+    const std::string sd = fake.AddCard("SD", true, TFakeDriveKind::SdCard);
+    fake.Remove(inReader);
+    fake.Remove(sd);
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].RootPath, "");
+    EXPECT_FALSE(drives[0].HasMedium);
+    EXPECT_FALSE(IsFatVolume(inReader, fake.Sources()));
+}
+
+TEST(DrivesTest, SolderedEmmcIsNotRemovable) {
+    TFakeDrives fake;
+    fake.AddCard("BOARD", false, TFakeDriveKind::SdCard);
+    std::ofstream(fs::path(fake.Sources().Sysfs) / "block/mmcblk0/device/type") << "MMC\n";
+    EXPECT_TRUE(ListRemovableDrives(fake.Sources()).empty());
+}
+
+TEST(DrivesTest, AVolumeMountedTwiceOrBoundIsOneDrive) {
+    TFakeDrives fake;
+    const std::string root = fake.AddCard("CARD");
+    fake.AppendMountLine("300 28 179:1 / " + fake.Folder() + "/again rw - vfat /dev/mmcblk0p1 rw");
+    fake.AppendMountLine("301 28 179:1 /QZ80 " + fake.Folder() + "/bound rw - vfat /dev/mmcblk0p1 rw");
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].RootPath, root);
+}
+
+TEST(DrivesTest, DamagedMountTableLinesAreSkipped) {
+    TFakeDrives fake;
+    for (const char* line : {"garbage", "", "40 28 x:y / /mnt/a rw - vfat /dev/sdz1 rw",
+                             "41 28 179:1 / /mnt/b rw shared:1 vfat /dev/sdz1 rw", "42 28 179:1 / /mnt/c rw -",
+                             "43 28 179:1 / relative rw - vfat /dev/mmcblk0p1 rw"})
+        fake.AppendMountLine(line);
+    const std::string root = fake.AddCard("CARD");
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].RootPath, root);
+    EXPECT_FALSE(IsFatVolume("/mnt/b/x", fake.Sources()));
+    EXPECT_TRUE(IsFatVolume(root, fake.Sources()));
+}
+
+TEST(DrivesTest, MissingMountTableAndSysfsGiveNoDrives) {
+    TDriveSources sources;
+    sources.MountInfo = "/nonexistent/mountinfo";
+    sources.Sysfs = "/nonexistent/sys";
+    sources.DiskByLabel = "/nonexistent/by-label";
+    EXPECT_TRUE(ListRemovableDrives(sources).empty());
+    EXPECT_FALSE(IsFatVolume("/tmp", sources));
+}
+
+TEST(DrivesTest, IsFatVolumeJudgesByTheInnermostMount) {
+    TFakeDrives fake;
+    const std::string card = fake.AddCard("CARD");
+    const TDriveSources sources = fake.Sources();
+    // A folder whose name merely starts like the mount point is not on it.
+    fs::create_directories(card + "X");
+    EXPECT_FALSE(IsFatVolume(card + "X", sources));
+    EXPECT_FALSE(IsFatVolume(card + "X/file", sources));
+    // An ext4 volume mounted inside the card.
+    fake.AppendMountLine("200 101 8:33 / " + card + "/inner rw - ext4 /dev/sdc1 rw");
+    EXPECT_FALSE(IsFatVolume(card + "/inner/x", sources));
+    EXPECT_TRUE(IsFatVolume(card + "/other/../x", sources));
+    // A link elsewhere that leads into the card.
+    fs::create_symlink(card, fake.Folder() + "/shortcut");
+    EXPECT_TRUE(IsFatVolume(fake.Folder() + "/shortcut/QZ80", sources));
+    EXPECT_FALSE(IsFatVolume("", sources));
+    // Mounting over the card hides it.
+    fake.AppendMountLine("201 101 8:49 / " + card + " rw - ext4 /dev/sdd1 rw");
+    EXPECT_FALSE(IsFatVolume(card, sources));
+}
+
+TEST(DrivesTest, EnvironmentPointsDiscoveryAtTheFakeTreeAndIsRestored) {
+    ::setenv("NOMENTA_SYSFS", "/before", 1);
+    ::unsetenv("NOMENTA_MOUNTINFO");
+    {
+        TFakeDrives fake;
+        const std::string root = fake.AddCard("CARD");
+        fake.Apply();
+        const std::vector<TDriveInfo> drives = ListRemovableDrives();
+        ASSERT_EQ(drives.size(), 1u);
+        EXPECT_EQ(drives[0].RootPath, root);
+        EXPECT_TRUE(IsFatVolume(root));
+    }
+    EXPECT_STREQ(std::getenv("NOMENTA_SYSFS"), "/before");
+    EXPECT_EQ(std::getenv("NOMENTA_MOUNTINFO"), nullptr);
+    ::unsetenv("NOMENTA_SYSFS");
+}
+
+} // namespace
+} // namespace nomenta::platform
