@@ -51,13 +51,14 @@ public:
         return label;
     }
 
+    // The grid edits the labels it shows, so a tab handed around as const still lends them out.
     TQZLabel& At(std::size_t index) const { return list.Items(index); }
 
 private:
     std::int32_t maxLength_;
 
 public:
-    TQZLabelList list;
+    mutable TQZLabelList list;
     int changes = 0;
     int documentChanges = 0;
 };
