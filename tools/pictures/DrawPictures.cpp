@@ -165,8 +165,8 @@ void DrawIcon(QPainter& p, TIcon icon, const QRectF& box, const QColor& colour) 
         break;
     }
     case TIcon::Output: {
-        p.drawPolygon(QPolygonF({QPointF(8, -44), QPointF(-24, 6), QPointF(-2, 6), QPointF(-10, 44), QPointF(24, -8),
-                                 QPointF(2, -8)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(8, -44), QPointF(-24, 6), QPointF(-2, 6), QPointF(-10, 44), QPointF(24, -8), QPointF(2, -8)}));
         break;
     }
     case TIcon::Keypad: {
@@ -339,8 +339,8 @@ QImage KavLargeTiles() {
     back.setColorAt(1, QColor(30, 38, 50));
     p.fillRect(image.rect(), back);
     KavStatusBar(p);
-    const std::vector<TTile> tiles{{TIcon::Area, Areas},       {TIcon::Zone, Zones},       {TIcon::User, Users},
-                                   {TIcon::Door, Doors},       {TIcon::Schedule, Schedules}, {TIcon::Module, Modules}};
+    const std::vector<TTile> tiles{{TIcon::Area, Areas}, {TIcon::Zone, Zones},         {TIcon::User, Users},
+                                   {TIcon::Door, Doors}, {TIcon::Schedule, Schedules}, {TIcon::Module, Modules}};
     const QColor fills[] = {QColor(38, 86, 145), QColor(28, 120, 130), QColor(96, 72, 150),
                             QColor(150, 96, 40), QColor(60, 120, 70),  QColor(110, 110, 120)};
     for (int i = 0; i < 6; ++i) {
@@ -394,8 +394,7 @@ QImage KavFloorPlan() {
         p.drawText(QRectF(zone.At.x() - 40, zone.At.y() + 8, 80, 20), Qt::AlignCenter,
                    Zones + QStringLiteral(" %1").arg(zone.Zone, 3, 10, QLatin1Char('0')));
     }
-    KavTileGrid(p, QRectF(362, 44, 106, 216), 1,
-                {{TIcon::Area, Areas}, {TIcon::Zone, Zones}});
+    KavTileGrid(p, QRectF(362, 44, 106, 216), 1, {{TIcon::Area, Areas}, {TIcon::Zone, Zones}});
     return image;
 }
 
@@ -568,12 +567,8 @@ QImage DlnxZones() {
     const struct {
         TIcon Icon;
         QString Word;
-    } items[] = {{TIcon::Area, Areas},
-                 {TIcon::Zone, Zones},
-                 {TIcon::User, Users},
-                 {TIcon::Output, Outputs},
-                 {TIcon::Keypad, Keypads},
-                 {TIcon::Siren, Sirens}};
+    } items[] = {{TIcon::Area, Areas},     {TIcon::Zone, Zones},     {TIcon::User, Users},
+                 {TIcon::Output, Outputs}, {TIcon::Keypad, Keypads}, {TIcon::Siren, Sirens}};
     const double w = ScreenWidth / 6.0;
     for (int i = 0; i < 6; ++i) {
         const QRectF cell(i * w, nav.top(), w, nav.height());
@@ -631,7 +626,7 @@ QImage AboutBanner() {
     p.drawRect(screen);
     p.fillRect(QRectF(screen.left(), screen.top(), screen.width(), 10), QColor(6, 15, 31));
     p.fillRect(QRectF(screen.left(), screen.top() + 10, screen.width(), 1.5), QColor(255, 176, 32));
-    const TIcon icons[] = {TIcon::Area, TIcon::Zone, TIcon::User, TIcon::Door,
+    const TIcon icons[] = {TIcon::Area,      TIcon::Zone,     TIcon::User,       TIcon::Door,
                            TIcon::FloorPlan, TIcon::Schedule, TIcon::UtilityKey, TIcon::Phone};
     for (int i = 0; i < 8; ++i) {
         const double w = (screen.width() - 8 - 3 * 4) / 4.0;
@@ -654,8 +649,7 @@ QImage AboutBanner() {
     p.fillRect(QRectF(34, 156, 60, 3), QColor(255, 176, 32));
     p.setPen(QColor(196, 212, 236));
     p.setFont(Latin(14));
-    p.drawText(QRectF(34, 168, 330, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Orvanex Security Systems"));
+    p.drawText(QRectF(34, 168, 330, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Orvanex Security Systems"));
     p.setPen(QColor(150, 172, 206));
     p.setFont(Latin(11));
     p.drawText(QRectF(34, 214, 330, 20), Qt::AlignLeft | Qt::AlignVCenter,
@@ -766,8 +760,8 @@ QImage InfoTransfer() {
         const double w = (screen.width() - 4 - 3 * 4) / 4.0;
         const double h = (screen.height() - 13 - 4 - 4) / 2.0;
         p.setBrush(QColor(44, 98, 160));
-        p.drawRoundedRect(QRectF(screen.left() + 4 + (i % 4) * (w + 4), screen.top() + 13 + (i / 4) * (h + 4), w, h),
-                          2, 2);
+        p.drawRoundedRect(QRectF(screen.left() + 4 + (i % 4) * (w + 4), screen.top() + 13 + (i / 4) * (h + 4), w, h), 2,
+                          2);
     }
     return image;
 }

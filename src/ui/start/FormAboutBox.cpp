@@ -62,6 +62,14 @@ TfrmAboutBox::TfrmAboutBox(const TLocalisation& localisation, QWidget* parent)
     auto* ok = new QPushButton(LangText(localisation, TLConstant::Ok, u"OK"), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
+    ok->setCursor(Qt::PointingHandCursor);
+    // A light outline button that sits on the dark banner.
+    ok->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: rgba(255, 255, 255, 28); border: 1px solid rgba(255, 255, 255, 140);"
+        " border-radius: 4px; padding: 4px 16px; }"
+        "QPushButton:hover { background: rgba(255, 255, 255, 60); }"
+        "QPushButton:pressed { background: rgba(255, 255, 255, 90); }"
+        "QPushButton:focus { border: 1px solid white; }"));
     const QSize okSize(std::max(88, ok->sizeHint().width()), std::max(28, ok->sizeHint().height()));
     ok->setGeometry(572 - okSize.width(), BoxHeight - 24 - okSize.height(), okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,9 +2,9 @@
 
 #include "localisation/TLConstant.h"
 #include "ui/main/LocaliseForm.h"
+#include "ui/start/ButtonBand.h"
 #include "ui/start/LangText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,20 +44,18 @@ TfrmChangeFileSetupMessage::TfrmChangeFileSetupMessage(const TLocalisation& loca
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    MakeWhitePage(*this);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 16, 14);
-    layout->setSpacing(12);
-    layout->addWidget(text, 1);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* page = new QVBoxLayout;
+    page->setContentsMargins(24, 22, 24, 16);
+    page->addWidget(text);
+    layout->addLayout(page, 1);
+    layout->addWidget(CreateButtonBand(this, {ok, cancel}));
 
     LocaliseForm(this, InterfaceFontOf(localisation), 12);
-    for (QPushButton* button : {ok, cancel}) {
-        button->setMinimumWidth(std::max(88, button->sizeHint().width()));
-    }
+    SetButtonWidths({ok, cancel});
     setFixedSize(441, 235);
 }
 

@@ -4,6 +4,7 @@
 #include "localisation/TLConstant.h"
 #include "ui/main/LocaliseForm.h"
 #include "ui/main/MainWindowOperations.h"
+#include "ui/start/ButtonBand.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
 #include "ui/start/FormViewProduct.h"
 #include "ui/start/LangText.h"
@@ -132,28 +133,26 @@ TfrmEditFileSetup::TfrmEditFileSetup(const TLocalisation& localisation, TMainWin
     fields->addWidget(whatsThis, 1, 2);
     fields->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
+    MakeWhitePage(*this);
+    auto* page = new QVBoxLayout;
+    page->setContentsMargins(20, 16, 20, 12);
+    page->setSpacing(10);
+    page->addWidget(explanation);
+    page->addSpacing(4);
+    page->addLayout(headingRow);
+    page->addLayout(fields);
+    page->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 16, 14);
-    layout->setSpacing(10);
-    layout->addWidget(explanation);
-    layout->addSpacing(6);
-    layout->addLayout(headingRow);
-    layout->addLayout(fields);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(page, 1);
+    layout->addWidget(CreateButtonBand(this, {ok, cancel}));
 
     LocaliseForm(this, InterfaceFontOf(localisation), 12);
     for (QComboBox* box : {languageBox, panelBox_}) {
         box->setMinimumWidth(200);
     }
-    for (QPushButton* button : {ok, cancel}) {
-        button->setMinimumWidth(std::max(88, button->sizeHint().width()));
-    }
+    SetButtonWidths({ok, cancel});
     setFixedSize(552, 300);
 }
 

@@ -114,14 +114,14 @@ TfrmInfo::TfrmInfo(const TLocalisation& localisation, QWidget* parent) : QDialog
     for (std::size_t i = 0; i < Steps.size(); ++i) {
         const TStepText& step = Steps[i];
         const QString number = QString::number(i + 1);
-        auto* caption = TextLabel(LangText(localisation, step.CaptionId, step.Caption),
-                                  QStringLiteral("lblStep") + number, page);
+        auto* caption =
+            TextLabel(LangText(localisation, step.CaptionId, step.Caption), QStringLiteral("lblStep") + number, page);
         caption->setWordWrap(false);
         MakeNavyBold(*caption);
         steps->addWidget(caption, row, 0);
-        steps->addWidget(TextLabel(LangText(localisation, step.TextId, step.Text),
-                                   QStringLiteral("lblStepText") + number, page),
-                         row, 1);
+        steps->addWidget(
+            TextLabel(LangText(localisation, step.TextId, step.Text), QStringLiteral("lblStepText") + number, page),
+            row, 1);
         ++row;
         if (i + 1 == PictureAfterStep) {
             auto* picture = new QLabel(page);

@@ -26,8 +26,10 @@ namespace nomenta {
 namespace {
 
 // The two picture columns: the header's titles sit over them at the same places.
-constexpr int ColumnMargin = 28;
-constexpr int ColumnGap = 28;
+constexpr int ColumnMargin = 24;
+constexpr int ColumnGap = 24;
+// Room at the right for the scroll bar, so that both columns fit the window's width.
+constexpr int RightMargin = 8;
 constexpr int PictureWidth = 480;
 // The first two KAV pictures are shown at first; the rest wait for the link.
 constexpr int KAVPicturesShownAtFirst = 2;
@@ -143,7 +145,7 @@ QWidget* TfrmViewProduct::BuildPictures() {
     MakeWhite(*pictureArea_->viewport());
 
     auto* grid = new QGridLayout(pictures);
-    grid->setContentsMargins(ColumnMargin, 14, ColumnMargin, 18);
+    grid->setContentsMargins(ColumnMargin, 14, RightMargin, 18);
     grid->setHorizontalSpacing(ColumnGap);
     grid->setVerticalSpacing(20);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -170,8 +172,8 @@ QWidget* TfrmViewProduct::BuildMoreExamples(const TLocalisation& localisation) {
     moreExamples_ = new QWidget(this);
     moreExamples_->setObjectName(QStringLiteral("pnlViewMore"));
     MakeWhite(*moreExamples_);
-    auto* link = new TLinkLabel(LangText(localisation, TLConstant::ViewMoreExamples, u"View more examples..."),
-                                moreExamples_);
+    auto* link =
+        new TLinkLabel(LangText(localisation, TLConstant::ViewMoreExamples, u"View more examples..."), moreExamples_);
     link->setObjectName(QStringLiteral("lblViewMore"));
     connect(link, &TLinkLabel::Clicked, this, &TfrmViewProduct::ShowMoreExamples);
     auto* layout = new QVBoxLayout(moreExamples_);
@@ -217,9 +219,8 @@ TPanelFamily TfrmViewProduct::Choose(const TLocalisation& localisation, QWidget*
     }
     // The window deletes itself when it closes, so its choice is taken as it finishes.
     TPanelFamily choice = pfNone;
-    connect(chooser, &QDialog::finished, chooser, [&choice, chooser](int result) {
-        choice = result == QDialog::Accepted ? chooser->Choice() : pfNone;
-    });
+    connect(chooser, &QDialog::finished, chooser,
+            [&choice, chooser](int result) { choice = result == QDialog::Accepted ? chooser->Choice() : pfNone; });
     chooser->exec();
     return choice;
 }

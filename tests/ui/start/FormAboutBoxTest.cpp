@@ -25,11 +25,16 @@ private slots:
     void versionTextOfTheCaption_data() {
         QTest::addColumn<QString>("fileVersion");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("program version") << "1.0.0.0" << "0.0.0";
-        QTest::newRow("last three numbers") << "2.3.4.5" << "3.4.5";
-        QTest::newRow("numbers keep their size") << "1.12.0.305" << "12.0.305";
-        QTest::newRow("missing numbers count as 0") << "1.2" << "2.0.0";
-        QTest::newRow("empty") << "" << "0.0.0";
+        QTest::newRow("program version") << "1.0.0.0"
+                                         << "0.0.0";
+        QTest::newRow("last three numbers") << "2.3.4.5"
+                                            << "3.4.5";
+        QTest::newRow("numbers keep their size") << "1.12.0.305"
+                                                 << "12.0.305";
+        QTest::newRow("missing numbers count as 0") << "1.2"
+                                                    << "2.0.0";
+        QTest::newRow("empty") << ""
+                               << "0.0.0";
     }
     void versionTextOfTheCaption() {
         QFETCH(QString, fileVersion);
@@ -110,8 +115,8 @@ private slots:
         if (chinese) {
             QCOMPARE(box->findChild<QPushButton*>(QStringLiteral("btnOk"))->text(), QStringLiteral("确定"));
         }
-        QVERIFY(!test::SaveScreenshot(*box, chinese ? QStringLiteral("about-zh") : QStringLiteral("about-en"))
-                     .isEmpty());
+        QVERIFY(
+            !test::SaveScreenshot(*box, chinese ? QStringLiteral("about-zh") : QStringLiteral("about-en")).isEmpty());
         box->close();
         ProcessDeletions();
     }

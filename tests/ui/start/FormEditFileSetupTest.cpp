@@ -128,10 +128,10 @@ private slots:
         QTest::addColumn<TLabelCategory>("source");
         QTest::addColumn<TLabelCategory>("target");
         QTest::addColumn<TLabelCategory>("unpaired");
-        QTest::newRow("KAV to DL/NX")
-            << pfKAV << pfDLNX << TLabelCategory::KAVUser << TLabelCategory::DLNXUser << TLabelCategory::KAVDoor;
-        QTest::newRow("DL/NX to KAV")
-            << pfDLNX << pfKAV << TLabelCategory::DLNXZone << TLabelCategory::KAVZone << TLabelCategory::DLNXOutput;
+        QTest::newRow("KAV to DL/NX") << pfKAV << pfDLNX << TLabelCategory::KAVUser << TLabelCategory::DLNXUser
+                                      << TLabelCategory::KAVDoor;
+        QTest::newRow("DL/NX to KAV") << pfDLNX << pfKAV << TLabelCategory::DLNXZone << TLabelCategory::KAVZone
+                                      << TLabelCategory::DLNXOutput;
     }
     void confirmedChangeCarriesNamesAndSwitchesTheFamily() {
         QFETCH(TPanelFamily, from);
@@ -152,8 +152,8 @@ private slots:
 
         QVERIFY(asked.has_value());
         QCOMPARE(*asked, ChangePanelTypeQuestion(english_.State, from, to));
-        QCOMPARE(setup.Main.Calls, (QStringList{QStringLiteral("SetProductCode 0"),
-                                                QStringLiteral("ApplyPanelFamily %1").arg(int(to))}));
+        QCOMPARE(setup.Main.Calls,
+                 (QStringList{QStringLiteral("SetProductCode 0"), QStringLiteral("ApplyPanelFamily %1").arg(int(to))}));
         QCOMPARE(document.PanelFamily(), to);
         QCOMPARE(Name(document, target, 0), QStringLiteral("John"));
         QCOMPARE(Name(document, target, 31), QStringLiteral("Front"));
@@ -240,8 +240,9 @@ private slots:
         TSetupCase setup(chinese_.State, pfDLNX);
         setup.PanelBox()->setCurrentIndex(1);
         const auto asked = setup.PressOkAnswering(QDialog::Rejected);
-        QCOMPARE(asked, std::optional<QString>(QStringLiteral(
-                            "确定要将主机类型从 DL/NX 更改为 KAV 吗？两种类型的标签数量和种类不同，您已设置的部分标签可能会丢失。")));
+        QCOMPARE(asked, std::optional<QString>(
+                            QStringLiteral("确定要将主机类型从 DL/NX 更改为 KAV "
+                                           "吗？两种类型的标签数量和种类不同，您已设置的部分标签可能会丢失。")));
     }
 
     void screenshots_data() {
@@ -262,8 +263,8 @@ private slots:
                 QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
             }
         }
-        TfrmChangeFileSetupMessage question(
-            localisation, ChangePanelTypeQuestion(localisation, pfKAV, pfDLNX), &*setup.Window);
+        TfrmChangeFileSetupMessage question(localisation, ChangePanelTypeQuestion(localisation, pfKAV, pfDLNX),
+                                            &*setup.Window);
         question.show();
         QVERIFY(QTest::qWaitForWindowExposed(&question));
         QCOMPARE(question.size(), QSize(441, 235));

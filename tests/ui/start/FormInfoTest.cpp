@@ -32,12 +32,16 @@ private slots:
                                  << "This tool enables you to replace the default labels of your touchscreen (e.g. "
                                     "QZ30) with easily recognizable names. For example, replace \"User 1\" with \"John "
                                     "Doe\", or replace \"Zone 1\" with \"Front Door\"."
-                                 << "Help  " << "Step 1"
+                                 << "Help  "
+                                 << "Step 1"
                                  << "Insert the SD card into your unit and follow the on-screen instructions.";
-        QTest::newRow("Chinese") << true
-                                 << "使用本工具，可以将触摸屏（例如 QZ30）上的默认标签替换为易于识别的名称。例如，将“用户 "
-                                    "1”替换为“张三”，或将“防区 1”替换为“前门”。"
-                                 << "帮助  " << "第 1 步" << "将 SD 卡插回主机，然后按照屏幕上的说明操作。";
+        QTest::newRow("Chinese")
+            << true
+            << "使用本工具，可以将触摸屏（例如 QZ30）上的默认标签替换为易于识别的名称。例如，将“用户 "
+               "1”替换为“张三”，或将“防区 1”替换为“前门”。"
+            << "帮助  "
+            << "第 1 步"
+            << "将 SD 卡插回主机，然后按照屏幕上的说明操作。";
     }
     void showsTheDescriptionTwiceAndTheFiveSteps() {
         QFETCH(bool, chinese);

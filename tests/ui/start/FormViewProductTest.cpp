@@ -31,8 +31,8 @@ TPictureTile* Tile(const QWidget& window, const QString& name) {
     return window.findChild<TPictureTile*>(name);
 }
 
-const QStringList AllPictures{"imgKAV_1", "imgKAV_2", "imgKAV_3", "imgKAV_4", "imgKAV_5",
-                              "imgKAV_6", "imgDLNX_1", "imgDLNX_2"};
+const QStringList AllPictures{"imgKAV_1", "imgKAV_2", "imgKAV_3",  "imgKAV_4",
+                              "imgKAV_5", "imgKAV_6", "imgDLNX_1", "imgDLNX_2"};
 
 } // namespace
 
