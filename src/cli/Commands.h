@@ -6,5 +6,9 @@
 namespace nomenta::cli {
 
 int RunVersion(std::span<const std::string> args, TCliIo io);
+int RunNew(std::span<const std::string> args, TCliIo io);
+int RunDump(std::span<const std::string> args, TCliIo io);
+int RunHeader(std::span<const std::string> args, TCliIo io);
+int RunNames(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli
