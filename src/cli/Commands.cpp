@@ -13,6 +13,8 @@ int RunHelp(std::span<const std::string>, TCliIo io);
 const std::array kCommands{
     TCliCommand{"help", "nomenta-cli help", "Lists the commands.", RunHelp},
     TCliCommand{"version", "nomenta-cli version", "Prints the program's version.", RunVersion},
+    TCliCommand{"text", "nomenta-cli text [--label] N",
+                "Prints interface text number N (with --label: the touchscreen label text) in UTF-8.", RunText},
     TCliCommand{"new", "nomenta-cli new [--family kav|dlnx] [--language N] OUTPUT.mtl",
                 "Writes a new label document with default names.", RunNew},
     TCliCommand{"dump", "nomenta-cli dump FILE.mtl", "Prints a label document as JSON.", RunDump},

@@ -6,6 +6,7 @@
 namespace nomenta::cli {
 
 int RunVersion(std::span<const std::string> args, TCliIo io);
+int RunText(std::span<const std::string> args, TCliIo io);
 int RunNew(std::span<const std::string> args, TCliIo io);
 int RunDump(std::span<const std::string> args, TCliIo io);
 int RunHeader(std::span<const std::string> args, TCliIo io);
