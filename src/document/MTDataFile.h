@@ -1,0 +1,133 @@
+#pragma once
+
+#include "document/BaseObject.h"
+#include "document/Guid.h"
+#include "document/LabelCategories.h"
+#include "document/MemoryStream.h"
+#include "document/QZLabelList.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace nomenta {
+
+class TLocalisation;
+
+// The kind tag at the start of every label file's payload.
+inline constexpr TGUID kDocumentKind{0x4C252AC3, 0x44F4, 0x45EA, {0xAA, 0xFA, 0xE7, 0xB7, 0x63, 0xF7, 0xFB, 0xEB}};
+
+// The label document: every label of one installation for both panel families,
+// with the family it is set to, the touchscreen language and its identity.
+class TMTDataFile : public TBaseObject {
+public:
+    // The localisation state gives the default label words; it must outlive the document.
+    explicit TMTDataFile(const TLocalisation& localisation);
+    ~TMTDataFile() override;
+
+    const TLocalisation& Localisation() const { return localisation_; }
+
+    TQZLabelList& List(TLabelCategory category) { return *lists_[static_cast<std::size_t>(category)]; }
+    const TQZLabelList& List(TLabelCategory category) const { return *lists_[static_cast<std::size_t>(category)]; }
+
+    // Empties all 19 lists; raises nothing and leaves Modified as it is.
+    void Clear();
+
+    TPanelFamily PanelFamily() const { return panelFamily_; }
+    // A different family is stored and announced; an equal one does nothing.
+    void SetPanelFamily(TPanelFamily family);
+    std::uint8_t Language() const { return language_; }
+    void SetLanguage(std::uint8_t language);
+
+    // Every category filled with its default labels; Modified is cleared.
+    void FillDefaults();
+    // Replaces one list by count default labels, announcing each. Marks nothing.
+    void FillCategory(TLabelCategory category, int count);
+    // FillDefaults, then each label named with its default text (ends modified).
+    void FillWithDefaultNames();
+    // FillDefaults, then each label named with its English default text (ends modified).
+    void FillWithEnglishNames();
+    // Rebuilds every DefaultName from the label-language file; names, statuses and
+    // Modified stay as they are.
+    void RelocaliseDefaults();
+
+    // Names carried between the categories the two families share, position by position.
+    void CopyKAVToDLNX();
+    void CopyDLNXToKAV();
+    // OnLabelAdded of each list of the family for each of its labels, so a view can rebuild.
+    void AnnounceKAVLabels();
+    void AnnounceDLNXLabels();
+
+    std::size_t KAVLabelCount() const;
+    std::size_t KAVDoneCount() const;
+    std::size_t DLNXLabelCount() const;
+    std::size_t DLNXDoneCount() const;
+
+    // From another document: MaxLabelLength, Reserved, LabelSetID, the versions,
+    // PanelFamily and Language. The lists are not copied.
+    void AssignFrom(const TBaseObject& source, bool copyKind) override;
+
+    // The label file (LabelFile.cpp). The payload: kind, versions, header fields,
+    // 19 lists in file order, LabelSetID. Writing sets the version to 1.5.
+    bool WriteToStream(TMemoryStream& stream);
+    // Reads a payload from the stream's position; older versions get default
+    // labels for the lists they lack. Never trusts a count from the stream.
+    void ReadFromStream(TMemoryStream& stream);
+    // The whole file: the 8-byte payload length, then the payload.
+    void SaveToStream(TMemoryStream& fileStream);
+    // Clears the document and reads a whole file from the stream's start.
+    void LoadFromStream(TMemoryStream& fileStream);
+    // Replaces the file only once the new one is completely written and flushed, so
+    // a failed save leaves the old file as it was. Throws TFileError on failure.
+    void SaveToFile(const std::string& path);
+    // Throws TFileError when the file cannot be read; the document is then unchanged.
+    void LoadFromFile(const std::string& path);
+
+    // The file format version of the file last read or written.
+    std::int32_t VersionMajor = 1;
+    std::int32_t VersionMinor = 0;
+    // Characters allowed in a label name; each label added to a list gets it.
+    std::int32_t MaxLabelLength = 8;
+    // Kept in the file and carried unchanged.
+    std::int64_t Reserved = 0;
+    // The identity of the saved label set; a modified document gets a new one when saved.
+    TGUID LabelSetID;
+
+    std::function<void(TMTDataFile& document, const TGUID& kindRead)> OnUnknownFileKind;
+    std::function<void(TMTDataFile& document, TPanelFamily family)> OnPanelFamilyRead;
+    std::function<void(TMTDataFile& document, TPanelFamily family)> OnPanelFamilyChange;
+    std::function<void(TMTDataFile& document, std::uint8_t language)> OnLanguageChange;
+    std::function<void(TMTDataFile& document, std::uint8_t language)> OnLanguageRead;
+
+    // Set by the transfer window to stop a running card transfer; read by the worker.
+    std::atomic<bool> CancelRequested{false};
+    // Set when a card transfer has been started.
+    std::atomic<bool> TransferStarted{false};
+
+private:
+    void CopyNames(bool kavToDLNX);
+    void Announce(TPanelFamily family);
+    std::size_t LabelCount(TPanelFamily family) const;
+    std::size_t DoneCount(TPanelFamily family) const;
+
+    const TLocalisation& localisation_;
+    std::array<std::unique_ptr<TQZLabelList>, kLabelCategoryCount> lists_;
+    TPanelFamily panelFamily_ = pfKAV;
+    std::uint8_t language_ = LanguageChinese;
+};
+
+// Panel family and language of a label file, read from its header alone.
+struct TFileHeader {
+    TPanelFamily PanelFamily = pfNone;
+    std::uint8_t Language = 0;
+};
+// The family and language as far as the header holds them (pfNone and 0 otherwise).
+TFileHeader ReadFileHeader(TMemoryStream& fileStream);
+// Reads only the file's first bytes. Throws TFileError when the file cannot be read.
+TFileHeader ReadFileHeader(const std::string& path);
+
+} // namespace nomenta

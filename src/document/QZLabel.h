@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/BaseObject.h"
+#include "document/MemoryStream.h"
+
+#include <cstdint>
+#include <string>
+
+namespace nomenta {
+
+// One editable name of one object of the alarm system (zone 12, user 5, the site name).
+class TQZLabel : public TBaseObject {
+public:
+    // 1: the label is done (the user wrote or ticked it); 0: not done.
+    std::uint8_t Status() const { return status_; }
+    // Stores the value without raising anything: the views that show progress
+    // refresh themselves.
+    void SetStatus(std::uint8_t value) { status_ = value; }
+
+    const std::u16string& LabelName() const { return labelName_; }
+    // A different text (unit by unit) is stored and marks the label modified, which
+    // reaches its list and the document; an equal text changes nothing.
+    void SetLabelName(const std::u16string& text);
+
+    // Takes Number, DefaultName, LabelName, Status and MaxLength when the source is a label.
+    void AssignFrom(const TBaseObject& source, bool copyKind) override;
+
+    // Number, DefaultName, Status, MaxLength, LabelName; stops at the first field
+    // that cannot be transferred. A failed read keeps the fields read before it.
+    bool WriteToStream(TMemoryStream& stream) const;
+    bool ReadFromStream(TMemoryStream& stream);
+
+    // The object's number within its category.
+    std::int32_t Number = -1;
+    // 8-bit text in the label code page, as the label-language lookup gives it.
+    std::string DefaultName;
+    // The most characters the name editor accepts; the list sets it on Add.
+    std::int32_t MaxLength = 0;
+
+private:
+    std::uint8_t status_ = 0;
+    std::u16string labelName_;
+};
+
+} // namespace nomenta
