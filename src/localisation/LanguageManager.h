@@ -1,0 +1,99 @@
+#pragma once
+
+#include "document/MemoryStream.h"
+#include "localisation/LanguageFile.h"
+#include "localisation/TranslatedEntry.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomenta {
+
+class TLocalisation;
+
+// Reads language files into memory, answers the text of a number and lets the
+// translator's window change and save them. A manager works with two files at once:
+// the default-strings file (the English master: which texts exist, their order,
+// keys, revision marks, versions and descriptions) and the translated-strings file
+// (the same texts in one language with a status each), whose texts are looked up.
+// For plain lookup the same file is loaded in both roles.
+//
+// A manager given the shared localisation state keeps it up to date: every
+// information block it reads sets the interface font name and LabelCodePage, every
+// one it writes the interface font name and LabelCharset. The translator's window
+// may give its own manager no state.
+class TLManager {
+public:
+    using TSavedHandler = std::function<void(TLManager& manager, const std::string& languageName)>;
+
+    explicit TLManager(TLocalisation* state = nullptr);
+    TLManager(const TLManager&) = delete;
+    TLManager& operator=(const TLManager&) = delete;
+
+    // Called after the translated-strings file was saved, with its language name.
+    TSavedHandler OnSaved;
+
+    TLInformation DefaultInfo;
+    TLInformation TranslatedInfo;
+    TLWideStringList DefaultTexts;
+    TLWideStringList TranslatedTexts; // GetText reads these
+    TLWideStringList Descriptions;
+    TIntegerList TranslatedStatus;
+    TIntegerList DefaultStatusList;
+    std::vector<std::string> DefaultVersions;
+    // The files' bytes: the working copies that the saves write without a rebuild.
+    TMemoryStream DefaultStream;
+    TMemoryStream TranslatedStream;
+    std::string LanguagesFolder;
+    TLTranslatedList Entries;
+    // Where a rebuilt master writes the constant unit: the parent of the folder that
+    // holds the program, where the program's sources keep their TLConstant.h.
+    std::string ConstantUnitFolder;
+
+    // Empties every list, both streams and the entries, and resets both blocks; the
+    // languages folder stays.
+    void Clear();
+    void SetLanguagesFolder(const std::string& folder) { LanguagesFolder = folder; }
+
+    // False when no file is there or it has no information section. Loading the
+    // default-strings file empties the translated texts and statuses too, so a pair is
+    // loaded default file first; a refused file leaves the lists emptied.
+    bool LoadDefaultFile(const std::string& path);
+    // False when no file is there or it has no information section; a refused file
+    // leaves the translated texts and statuses as they were. The entries stay.
+    bool LoadTranslatedFile(const std::string& path);
+    // Rebuilds the entries from the loaded pair: texts and descriptions by key,
+    // revision marks, versions and statuses by position.
+    void BuildEntries();
+    // The change handler of every built entry: clears its first pending mark.
+    void EntryChanged(TLTranslated& entry);
+
+    // Write a file back: rebuild composes it anew from the entries, otherwise the
+    // in-memory bytes are written as they are. The file on disk is replaced only once
+    // the new bytes are completely written; the first copy of the old file is kept
+    // as its ".~lan" backup. Raise ELanguageFileError when a file cannot be written.
+    // False when the default-strings file no longer exists on disk, respectively
+    // when the translated-strings file has no name.
+    bool SaveDefaultFile(bool rebuild);
+    bool SaveTranslatedFile(bool rebuild);
+
+    // The translated text at the number in the file's code page; when there is none,
+    // or it is empty, the default in the system's code page.
+    std::string GetText(int number, std::u16string_view defaultText) const;
+    // The same choice as GetText, as UTF-16: the text read back from the code page
+    // GetText used (so it shows what an 8-bit control would), else the default.
+    std::u16string GetTextW(int number, std::u16string_view defaultText) const;
+    // A non-empty default unchanged; otherwise the first translated text of the key.
+    std::u16string GetTextByKey(std::string_view key, std::u16string_view defaultText) const;
+    int DefaultTextCount() const { return DefaultTexts.Count(); }
+
+private:
+    TLocalisation* state_;
+};
+
+// The backup name of a language file: the same path with the extension ".~lan".
+std::string LanguageBackupPath(const std::string& path);
+
+} // namespace nomenta

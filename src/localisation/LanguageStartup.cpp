@@ -1,0 +1,149 @@
+#include "localisation/LanguageStartup.h"
+
+#include "localisation/Folders.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/Localisation.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/SystemLanguage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace nomenta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsChineseInterfaceLanguage(int languageId) {
+    // Malay (1086) shares the Chinese code page but keeps the English interface.
+    return languageId == 1028 || languageId == 2052 || languageId == 3076 || languageId == 4100 ||
+           languageId == 5124;
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".lan" && it->is_regular_file(error))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool LoadPair(TLManager& manager, const std::string& path) {
+    if (!manager.LoadDefaultFile(path))
+        return false;
+    manager.LoadTranslatedFile(path);
+    return true;
+}
+
+} // namespace
+
+TLocalisationEnvironment PlatformLocalisationEnvironment(const platform::TInstalledFontFamilies& fonts) {
+    TLocalisationEnvironment environment;
+    environment.SystemLanguageId = platform::SystemDefaultLanguageId();
+    if (fonts)
+        environment.InstalledFontFamilies = fonts();
+    environment.ShippedLanguagesFolders = platform::ShippedLanguagesFolders();
+    return environment;
+}
+
+std::string LanguagesFolder() {
+    const std::string data = DataFolder();
+    if (data.empty())
+        return {};
+    return data + "Languages" + platform::PathSeparator();
+}
+
+std::string DefaultLanguageFile(const TLocalisation& state) {
+    return state.LanguagesPath +
+           std::string(IsChineseInterfaceLanguage(state.SystemLanguageId) ? kChineseLanguageFile : kEnglishLanguageFile);
+}
+
+bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders) {
+    std::vector<fs::path> files;
+    for (const std::string& folder : shippedFolders) {
+        files = LanguageFilesIn(folder);
+        if (!files.empty())
+            break;
+    }
+    if (files.empty())
+        return false;
+    // Fill a folder beside and rename it into place, so that an interrupted copy never
+    // leaves a languages folder with only some of the files.
+    const fs::path folder = fs::path(languagesPath).lexically_normal().parent_path();
+    const fs::path staging = folder.parent_path() / (folder.filename().string() + ".new~");
+    std::error_code error;
+    fs::remove_all(staging, error);
+    if (!fs::create_directories(staging, error) && error)
+        return false;
+    bool copied = true;
+    for (const fs::path& file : files) {
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadWholeFile(file.string(), bytes) ||
+            !platform::WriteFileAtomically((staging / file.filename()).string(), bytes)) {
+            copied = false;
+            break;
+        }
+    }
+    if (copied) {
+        fs::rename(staging, folder, error);
+        copied = !error;
+    }
+    if (!copied)
+        fs::remove_all(staging, error);
+    return copied && platform::SyncFolder(folder.parent_path().string());
+}
+
+std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironment& environment) {
+    state.InterfaceLanguageManager = std::make_unique<TLManager>(&state);
+    state.LabelLanguageManager = std::make_unique<TLManager>(&state);
+    state.SystemLanguageId = environment.SystemLanguageId;
+
+    state.InterfaceCharset = SystemCharset(environment.SystemLanguageId);
+    state.InterfaceFontName = ChooseFontName(state.InterfaceCharset, environment.InstalledFontFamilies);
+    state.LabelCharset = 134;
+    state.LabelFontName = ChooseFontName(134, environment.InstalledFontFamilies);
+
+    state.LanguagesPath = LanguagesFolder();
+    // No installer puts the files into the documents folder here, so the first start
+    // does it; from then on the folder is the user's, as the translator edits it.
+    if (!state.LanguagesPath.empty() && !FolderExists(state.LanguagesPath))
+        InstallShippedLanguages(state.LanguagesPath, environment.ShippedLanguagesFolders);
+    if (!FolderExists(state.LanguagesPath))
+        return {};
+
+    state.InterfaceLanguageManager->SetLanguagesFolder(state.LanguagesPath);
+    state.LabelLanguageManager->SetLanguagesFolder(state.LanguagesPath);
+
+    if (!LoadPair(*state.InterfaceLanguageManager, DefaultLanguageFile(state)))
+        return std::string(kLanguageLoadErrorMessage);
+    if (!LoadPair(*state.LabelLanguageManager, state.LanguagesPath + std::string(kChineseLanguageFile)))
+        return std::string(kLanguageLoadErrorMessage);
+    return {};
+}
+
+void ReloadLanguages(TLocalisation& state) {
+    if (state.InterfaceLanguageManager)
+        state.InterfaceLanguageManager->LoadTranslatedFile(DefaultLanguageFile(state));
+    if (state.LabelLanguageManager)
+        state.LabelLanguageManager->LoadTranslatedFile(state.LanguagesPath + std::string(kChineseLanguageFile));
+}
+
+void StopLocalisation(TLocalisation& state) {
+    state.InterfaceLanguageManager.reset();
+    state.LabelLanguageManager.reset();
+    state.LanguagesPath.clear();
+    state.InterfaceFontName.clear();
+    state.LabelFontName.clear();
+}
+
+} // namespace nomenta

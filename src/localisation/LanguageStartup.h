@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Fonts.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomenta {
+
+class TLocalisation;
+
+// The language files the program uses by name: the English master of all texts,
+// and the simplified-Chinese file that also gives the touchscreen's label words.
+inline constexpr std::string_view kEnglishLanguageFile = "ENU_Orvanex.lan";
+inline constexpr std::string_view kChineseLanguageFile = "Chinese.lan";
+
+// Shown in a plain message box (the command line prints it) when a language file
+// that start-up needs is missing or is not a language file.
+inline constexpr std::string_view kLanguageLoadErrorMessage =
+    "Error loading default file, please contact your administrator";
+
+// What start-up asks of the platform; tests give their own.
+struct TLocalisationEnvironment {
+    int SystemLanguageId = 0; // the system's default language id, 0 when unknown
+    std::vector<std::string> InstalledFontFamilies;
+    // Where the language files shipped with the program may lie, most likely first.
+    std::vector<std::string> ShippedLanguagesFolders;
+};
+
+// The environment of the running program. The installed fonts come from the GUI;
+// without the function the list is empty.
+TLocalisationEnvironment PlatformLocalisationEnvironment(const platform::TInstalledFontFamilies& fonts = {});
+
+// DataFolder followed by "Languages/": where the language files live.
+std::string LanguagesFolder();
+
+// The interface language file: "Chinese.lan" in the languages folder for the Chinese
+// language ids (1028, 2052, 3076, 4100, 5124), else "ENU_Orvanex.lan".
+std::string DefaultLanguageFile(const TLocalisation& state);
+
+// Copies the shipped language files into a languages folder that does not exist yet.
+// The folder appears only once every file is in it; nothing is made when no shipped
+// files are found. True when the folder was made.
+bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders);
+
+// Fills the state before the first window: creates both language managers, sets the
+// fonts and character sets, finds the languages folder (installing the shipped files
+// when it does not exist), loads the interface language file and then "Chinese.lan"
+// as the label language. Returns the message the caller must show when a file could
+// not be loaded, else empty. Whatever did not load shows its English defaults.
+std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironment& environment);
+
+// After a language file was saved: reloads the translated side of both managers, so
+// texts, the interface font and LabelCodePage follow the new files.
+void ReloadLanguages(TLocalisation& state);
+
+// At program end: frees both managers and empties the languages path and font names.
+void StopLocalisation(TLocalisation& state);
+
+} // namespace nomenta
