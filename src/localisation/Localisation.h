@@ -21,6 +21,12 @@ public:
     TLocalisation(const TLocalisation&) = delete;
     TLocalisation& operator=(const TLocalisation&) = delete;
 
+    // The interface texts' file, and the touchscreen-language file ("Chinese.lan")
+    // that default label names come from. Either may be absent: lookups then
+    // return their defaults.
+    std::unique_ptr<TLManager> InterfaceLanguageManager;
+    std::unique_ptr<TLManager> LabelLanguageManager;
+
     std::string LanguagesPath; // ends in a separator
     int InterfaceCharset = 0;
     std::string InterfaceFontName;
