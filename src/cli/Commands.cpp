@@ -13,6 +13,8 @@ int RunHelp(std::span<const std::string>, TCliIo io);
 const std::array kCommands{
     TCliCommand{"help", "nomenta-cli help", "Lists the commands.", RunHelp},
     TCliCommand{"version", "nomenta-cli version", "Prints the program's version.", RunVersion},
+    TCliCommand{"text", "nomenta-cli text [--label] N",
+                "Prints interface text number N (with --label: the touchscreen label text) in UTF-8.", RunText},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {

@@ -6,5 +6,6 @@
 namespace nomenta::cli {
 
 int RunVersion(std::span<const std::string> args, TCliIo io);
+int RunText(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli

@@ -178,8 +178,8 @@ bool ReadInformation(const TMemIniStream& store, TLInformation& block, TLocalisa
     if (!build.empty() && error == std::errc() && end == build.data() + build.size())
         block.FileBuild = unsignedBuild;
     else
-        block.FileBuild =
-            static_cast<std::uint32_t>(store.GetInteger(section, kFileBuild, static_cast<std::int32_t>(block.FileBuild)));
+        block.FileBuild = static_cast<std::uint32_t>(
+            store.GetInteger(section, kFileBuild, static_cast<std::int32_t>(block.FileBuild)));
     block.UpdateDateTime = store.GetDateTime(section, kUpdateDateTime, block.UpdateDateTime);
     block.TranslationVersion = store.GetString(section, kTranslationVersion, block.TranslationVersion);
     if (state)

@@ -158,9 +158,9 @@ void TLManager::BuildEntries() {
 
 void TLManager::EntryChanged(TLTranslated& entry) {
     // One mark per commit: the translator's window commits once per edit.
-    for (TLChangeMark mark : {TLChangeMark::KeyChanged, TLChangeMark::DescriptionChanged,
-                              TLChangeMark::TranslatedTextChanged, TLChangeMark::DefaultTextChanged,
-                              TLChangeMark::StatusChanged}) {
+    for (TLChangeMark mark :
+         {TLChangeMark::KeyChanged, TLChangeMark::DescriptionChanged, TLChangeMark::TranslatedTextChanged,
+          TLChangeMark::DefaultTextChanged, TLChangeMark::StatusChanged}) {
         if (entry.ChangeMarks().Has(mark)) {
             entry.ChangeMarks().Exclude(mark);
             return;

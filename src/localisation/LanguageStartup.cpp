@@ -19,8 +19,7 @@ namespace {
 
 bool IsChineseInterfaceLanguage(int languageId) {
     // Malay (1086) shares the Chinese code page but keeps the English interface.
-    return languageId == 1028 || languageId == 2052 || languageId == 3076 || languageId == 4100 ||
-           languageId == 5124;
+    return languageId == 1028 || languageId == 2052 || languageId == 3076 || languageId == 4100 || languageId == 5124;
 }
 
 bool FolderExists(const std::string& path) {
@@ -64,8 +63,8 @@ std::string LanguagesFolder() {
 }
 
 std::string DefaultLanguageFile(const TLocalisation& state) {
-    return state.LanguagesPath +
-           std::string(IsChineseInterfaceLanguage(state.SystemLanguageId) ? kChineseLanguageFile : kEnglishLanguageFile);
+    return state.LanguagesPath + std::string(IsChineseInterfaceLanguage(state.SystemLanguageId) ? kChineseLanguageFile
+                                                                                                : kEnglishLanguageFile);
 }
 
 bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders) {

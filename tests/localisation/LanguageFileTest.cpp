@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HexForm,
                                          HexCase{"SurrogatePair", u"\U0001F600", "D83DDE00"}));
 
 TEST(HexForm, ReadsLowerCaseAndStopsAtTheFirstNonDigit) {
-    EXPECT_EQ(TextOfHex("4e2d0041"), u"\u4E2D" u"A");
+    EXPECT_EQ(TextOfHex("4e2d0041"), u"\u4E2D"
+                                     u"A");
     EXPECT_EQ(TextOfHex("00410042zz0043"), u"AB");
     // An odd byte at the end makes no unit.
     EXPECT_EQ(TextOfHex("004100"), u"A");
@@ -52,7 +53,7 @@ TEST(HexForm, ReadsLowerCaseAndStopsAtTheFirstNonDigit) {
 
 TEST(EightBitHexForm, SkipsZeroBytesAndCountsNonDigitsAsZero) {
     EXPECT_EQ(TextOfEightBitHex("41004200"), u"AB");
-    EXPECT_EQ(TextOfEightBitHex("4x42"), u"\u0004B");
+    EXPECT_EQ(TextOfEightBitHex("4x42"), u"@B");
     EXPECT_EQ(TextOfEightBitHex(""), u"");
 }
 
@@ -170,17 +171,27 @@ TEST_P(ReadTextsOf, GivesOnePairPerLineInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadTextsOf,
-    testing::Values(
-        TextsCase{"Utf16", "4.1.0", {"Letter=0041", "Ideograph=4e2d", "Empty="}, {{"Letter", u"A"}, {"Ideograph", u"\u4E2D"}, {"Empty", u""}}},
-        TextsCase{"EightBit", "4.0.0", {"AB=41004200", "Hello=48656C6C6F"}, {{"AB", u"AB"}, {"Hello", u"Hello"}}},
-        // A line without "=" still takes its number, with an empty key and text.
-        TextsCase{"RawLineCounts", "4.1.0", {"First=0031", "no separator", "Third=0033"}, {{"First", u"1"}, {"", u""}, {"Third", u"3"}}},
-        // Every line keeps its own text, also when its key is repeated (in any case):
-        // the text number is the line's position.
-        TextsCase{"DuplicateKeys", "4.1.0", {"Same=0031", "Other=0032", "Same=0033", "SAME=0034"}, {{"Same", u"1"}, {"Other", u"2"}, {"Same", u"3"}, {"SAME", u"4"}}},
-        TextsCase{"NoSection", "4.1.0", {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Files, ReadTextsOf,
+                         testing::Values(TextsCase{"Utf16",
+                                                   "4.1.0",
+                                                   {"Letter=0041", "Ideograph=4e2d", "Empty="},
+                                                   {{"Letter", u"A"}, {"Ideograph", u"\u4E2D"}, {"Empty", u""}}},
+                                         TextsCase{"EightBit",
+                                                   "4.0.0",
+                                                   {"AB=41004200", "Hello=48656C6C6F"},
+                                                   {{"AB", u"AB"}, {"Hello", u"Hello"}}},
+                                         // A line without "=" still takes its number, with an empty key and text.
+                                         TextsCase{"RawLineCounts",
+                                                   "4.1.0",
+                                                   {"First=0031", "no separator", "Third=0033"},
+                                                   {{"First", u"1"}, {"", u""}, {"Third", u"3"}}},
+                                         // Every line keeps its own text, also when its key is repeated (in any case):
+                                         // the text number is the line's position.
+                                         TextsCase{"DuplicateKeys",
+                                                   "4.1.0",
+                                                   {"Same=0031", "Other=0032", "Same=0033", "SAME=0034"},
+                                                   {{"Same", u"1"}, {"Other", u"2"}, {"Same", u"3"}, {"SAME", u"4"}}},
+                                         TextsCase{"NoSection", "4.1.0", {}, {}}));
 
 TEST(ReadTexts, MissingSectionEmptiesTheList) {
     TMemoryStream stream = StreamOf(CrLf({"[<<Information>>]", "Language Name=x"}));
@@ -192,10 +203,9 @@ TEST(ReadTexts, MissingSectionEmptiesTheList) {
 }
 
 TEST(ReadSections, StatusesVersionsAndDescriptionsFollowTheLines) {
-    TMemoryStream stream = StreamOf(CrLf({"[<<Information>>]", "[<<STATUS>>]", "A=1", "B=$1F", "B=x", "C=",
-                                          "[<<DEFAULT_STATUS>>]", "A=4", "B=0x10", "[<<DEFAULT_VERSION>>]",
-                                          "A=1.0.0", "B=", "[<<Description Text>>]", "B=Shown on the card",
-                                          "A=Caption"}));
+    TMemoryStream stream = StreamOf(
+        CrLf({"[<<Information>>]", "[<<STATUS>>]", "A=1", "B=$1F", "B=x", "C=", "[<<DEFAULT_STATUS>>]", "A=4", "B=0x10",
+              "[<<DEFAULT_VERSION>>]", "A=1.0.0", "B=", "[<<Description Text>>]", "B=Shown on the card", "A=Caption"}));
     const TMemIniStream store(&stream);
     TIntegerList status;
     ReadStatus(store, status);
@@ -295,13 +305,34 @@ TEST(Writers, ComposeTheSectionsLineByLine) {
     WriteDefaultStatus(text, entries);
     WriteDefaultVersions(text, entries, block);
     WriteDescriptions(text, entries);
-    EXPECT_EQ(text, CrLf({"[<<Information>>]", "Language Name=My Language", "Company Name=My Company",
-                          "Language Font Name=Arial", "Language Font CharSet=0", "Language Ext=ENU",
-                          "Code Page=1252", "File Version=4.1.0", "File Build=0", "Update Date Time=2025-06-01",
-                          "Translation Version=9.9.9", "[<<Translated Text>>]", "One=0041", "Two=4E2D",
-                          "[<<Translated Text>>]", "One=0042", "Two=", "[<<STATUS>>]", "One=2", "Two=0",
-                          "[<<DEFAULT_STATUS>>]", "One=0", "Two=1", "[<<DEFAULT_VERSION>>]", "One=9.9.9",
-                          "Two=1.2.0", "[<<Description Text>>]", "Two=Second text"}));
+    EXPECT_EQ(text, CrLf({"[<<Information>>]",
+                          "Language Name=My Language",
+                          "Company Name=My Company",
+                          "Language Font Name=Arial",
+                          "Language Font CharSet=0",
+                          "Language Ext=ENU",
+                          "Code Page=1252",
+                          "File Version=4.1.0",
+                          "File Build=0",
+                          "Update Date Time=2025-06-01",
+                          "Translation Version=9.9.9",
+                          "[<<Translated Text>>]",
+                          "One=0041",
+                          "Two=4E2D",
+                          "[<<Translated Text>>]",
+                          "One=0042",
+                          "Two=",
+                          "[<<STATUS>>]",
+                          "One=2",
+                          "Two=0",
+                          "[<<DEFAULT_STATUS>>]",
+                          "One=0",
+                          "Two=1",
+                          "[<<DEFAULT_VERSION>>]",
+                          "One=9.9.9",
+                          "Two=1.2.0",
+                          "[<<Description Text>>]",
+                          "Two=Second text"}));
     EXPECT_EQ(state.InterfaceFontName, "Arial");
     EXPECT_EQ(state.LabelCharset, 0);
 }

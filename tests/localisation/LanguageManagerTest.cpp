@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace nomenta {
 namespace {
@@ -209,7 +207,7 @@ TEST_F(LanguageManagerTest, CommittedEntriesLoseOneMarkPerCommit) {
     manager_.BuildEntries();
     TLTranslated& entry = manager_.Entries[1];
     entry.SetTranslatedText(u"new");
-    entry.SetStatus(2);
+    entry.SetStatus(4);
     EXPECT_TRUE(entry.ChangeMarks().Has(TLChangeMark::TranslatedTextChanged));
     EXPECT_TRUE(entry.ChangeMarks().Has(TLChangeMark::StatusChanged));
     entry.SetCommit(true);
@@ -270,8 +268,8 @@ TEST_F(LanguageManagerTest, SaveTranslatedWithRebuildWritesTextsAndStatusesAndRe
     EXPECT_EQ(savedName, "Chinese");
     const std::string text = ReadFile(translatedPath_);
     // The entries' order is the master's; the translated file follows it now.
-    EXPECT_NE(text.find(CrLf({"[<<Translated Text>>]", "Greeting=4F60597D", "Empty=", "Chinese=4E2D",
-                              "Extra=989D5916", "[<<STATUS>>]", "Greeting=1", "Empty=2", "Chinese=3", "Extra=1"})),
+    EXPECT_NE(text.find(CrLf({"[<<Translated Text>>]", "Greeting=4F60597D", "Empty=", "Chinese=4E2D", "Extra=989D5916",
+                              "[<<STATUS>>]", "Greeting=1", "Empty=2", "Chinese=3", "Extra=1"})),
               std::string::npos)
         << text;
     EXPECT_EQ(std::string(manager_.TranslatedStream.Bytes().begin(), manager_.TranslatedStream.Bytes().end()), text);
@@ -317,8 +315,8 @@ TEST_F(LanguageManagerTest, RebuiltMasterDropsTrailingEmptyDefaultsFromFileEntri
 }
 
 TEST_F(LanguageManagerTest, MasterWithoutVersionsIsRebuiltEvenWhenAskedNotTo) {
-    WriteFile(masterPath_, CrLf({"[<<Information>>]", "Translation Version=3.0.0", "[<<Translated Text>>]",
-                                 "A=0041", "B=0042"}));
+    WriteFile(masterPath_, CrLf({"[<<Information>>]", "Translation Version=3.0.0", "[<<Translated Text>>]", "A=0041",
+                                 "B=0042", "[<<DEFAULT_VERSION>>]", "A=", "B="}));
     ASSERT_TRUE(manager_.LoadDefaultFile(masterPath_));
     manager_.BuildEntries();
     ASSERT_TRUE(manager_.SaveDefaultFile(false));
@@ -328,9 +326,8 @@ TEST_F(LanguageManagerTest, MasterWithoutVersionsIsRebuiltEvenWhenAskedNotTo) {
 }
 
 TEST_F(LanguageManagerTest, EightBitMasterRebuiltKeepsItsVersionAndGetsFourDigitTexts) {
-    WriteFile(masterPath_, CrLf({"[<<Information>>]", "File Version=4.0.0", "[<<Translated Text>>]",
-                                 "Hello=48656C6C6F", "AB=41004200", "[<<DEFAULT_VERSION>>]", "Hello=1.0.0",
-                                 "AB=1.0.0"}));
+    WriteFile(masterPath_, CrLf({"[<<Information>>]", "File Version=4.0.0", "[<<Translated Text>>]", "Hello=48656C6C6F",
+                                 "AB=41004200", "[<<DEFAULT_VERSION>>]", "Hello=1.0.0", "AB=1.0.0"}));
     ASSERT_TRUE(manager_.LoadDefaultFile(masterPath_));
     EXPECT_EQ(manager_.DefaultTexts.TextAt(1), u"AB");
     manager_.BuildEntries();
@@ -362,35 +359,12 @@ TEST_F(LanguageManagerTest, ClearEmptiesEverythingButTheFolder) {
     EXPECT_EQ(manager_.LanguagesFolder, "/languages/");
 }
 
-// Makes every write beyond a few bytes fail, as a full disk would, for the life of
-// the object.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(LanguageManagerTest, AFailedWriteRaisesAndLeavesTheFileAndItsBackup) {
     LoadPair();
     manager_.BuildEntries();
     manager_.Entries[0].SetTranslatedText(u"lost");
     {
-        TFileSizeLimit full(16);
+        testsupport::TFileSizeLimit full(16);
         EXPECT_THROW(manager_.SaveTranslatedFile(true), ELanguageFileError);
         EXPECT_THROW(manager_.SaveDefaultFile(true), ELanguageFileError);
     }

@@ -39,18 +39,15 @@ TEST_P(Setter, MarksItsEditOnlyWhenTheValueChangesAndNotWhileLoading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, Setter,
-    testing::Values(SetterCase{"Key", [](TLTranslated& e) { e.SetKey("K"); }, TLChangeMark::KeyChanged},
-                    SetterCase{"Description", [](TLTranslated& e) { e.SetDescription("d"); },
-                               TLChangeMark::DescriptionChanged},
-                    SetterCase{"TranslatedText", [](TLTranslated& e) { e.SetTranslatedText(u"t"); },
-                               TLChangeMark::TranslatedTextChanged},
-                    SetterCase{"DefaultText", [](TLTranslated& e) { e.SetDefaultText(u"t"); },
-                               TLChangeMark::DefaultTextChanged},
-                    SetterCase{"Status", [](TLTranslated& e) { e.SetStatus(3); }, TLChangeMark::StatusChanged},
-                    SetterCase{"DefaultStatus", [](TLTranslated& e) { e.SetDefaultStatus(1); },
-                               TLChangeMark::StatusChanged},
-                    SetterCase{"DefaultVersion", [](TLTranslated& e) { e.SetDefaultVersion("1.0.1"); },
-                               TLChangeMark::KeyChanged}));
+    testing::Values(
+        SetterCase{"Key", [](TLTranslated& e) { e.SetKey("K"); }, TLChangeMark::KeyChanged},
+        SetterCase{"Description", [](TLTranslated& e) { e.SetDescription("d"); }, TLChangeMark::DescriptionChanged},
+        SetterCase{"TranslatedText", [](TLTranslated& e) { e.SetTranslatedText(u"t"); },
+                   TLChangeMark::TranslatedTextChanged},
+        SetterCase{"DefaultText", [](TLTranslated& e) { e.SetDefaultText(u"t"); }, TLChangeMark::DefaultTextChanged},
+        SetterCase{"Status", [](TLTranslated& e) { e.SetStatus(3); }, TLChangeMark::StatusChanged},
+        SetterCase{"DefaultStatus", [](TLTranslated& e) { e.SetDefaultStatus(1); }, TLChangeMark::StatusChanged},
+        SetterCase{"DefaultVersion", [](TLTranslated& e) { e.SetDefaultVersion("1.0.1"); }, TLChangeMark::KeyChanged}));
 
 TEST(TLTranslated, KeyChangeKeepsThePreviousKey) {
     TLTranslated entry;

@@ -1,0 +1,217 @@
+#include "localisation/LanguageStartup.h"
+
+#include "localisation/CodePages.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/Localisation.h"
+
+#include "localisation/LanguageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+namespace nomenta {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::CrLf;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+// A small language file: text 0 and the label word of zones (201) in one language.
+std::string LanguageFile(std::string_view ext, std::string_view font, std::string_view codePage,
+                         std::u16string_view text0, std::u16string_view zone) {
+    std::string text = CrLf({"[<<Information>>]"});
+    text += "Language Font Name=" + std::string(font) + "\r\nLanguage Ext=" + std::string(ext) +
+            "\r\nCode Page=" + std::string(codePage) + "\r\n[<<Translated Text>>]\r\n";
+    for (int i = 0; i < 202; ++i) {
+        text += "Text" + std::to_string(i) + "=";
+        if (i == 0)
+            text += HexOfText(text0);
+        if (i == 201)
+            text += HexOfText(zone);
+        text += "\r\n";
+    }
+    return text;
+}
+
+const std::string kEnglish = LanguageFile("ENU", "Verdana", "1252", u"Untitled", u"Zone");
+const std::string kChinese = LanguageFile("CHS", "Microsoft YaHei", "936", u"\u65E0\u6807\u9898", u"\u9632\u533A");
+
+class LanguageStartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        languages_ = (documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages/").string();
+        shipped_ = (shippedRoot_.Path() / "languages").string();
+        fs::create_directories(shipped_);
+        WriteFile(shipped_ + "/ENU_Orvanex.lan", kEnglish);
+        WriteFile(shipped_ + "/Chinese.lan", kChinese);
+        environment_.SystemLanguageId = 1033;
+        environment_.ShippedLanguagesFolders = {(shippedRoot_.Path() / "absent").string(), shipped_};
+    }
+
+    testsupport::TTemporaryFolder documents_;
+    testsupport::TTemporaryFolder shippedRoot_;
+    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_.Path().string()};
+    std::string languages_;
+    std::string shipped_;
+    TLocalisationEnvironment environment_;
+    TLocalisation state_;
+};
+
+TEST_F(LanguageStartupTest, FirstStartInstallsTheShippedFilesAndLoadsThem) {
+    EXPECT_EQ(StartLocalisation(state_, environment_), "");
+    EXPECT_EQ(state_.LanguagesPath, languages_);
+    EXPECT_EQ(ReadFile(languages_ + "ENU_Orvanex.lan"), kEnglish);
+    EXPECT_EQ(ReadFile(languages_ + "Chinese.lan"), kChinese);
+    EXPECT_FALSE(fs::exists(documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages.new~"));
+    EXPECT_EQ(state_.GetLangText(0, u"x"), "Untitled");
+    EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), WideToCodePage(u"\u9632\u533A", 936));
+    EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u9632\u533A");
+    EXPECT_EQ(state_.InterfaceLanguageManager->LanguagesFolder, languages_);
+    // The last file read was "Chinese.lan".
+    EXPECT_EQ(state_.LabelCodePage, 936);
+    EXPECT_EQ(state_.InterfaceFontName, "Microsoft YaHei");
+}
+
+TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
+    fs::create_directories(languages_);
+    WriteFile(languages_ + "ENU_Orvanex.lan", LanguageFile("ENU", "Arial", "1252", u"Edited", u""));
+    EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
+    EXPECT_FALSE(fs::exists(languages_ + "Chinese.lan"));
+    EXPECT_EQ(state_.GetLangText(0, u"x"), "Edited");
+    // The label language did not load: the English default; the font is the English file's.
+    EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
+    EXPECT_EQ(state_.InterfaceFontName, "Arial");
+    EXPECT_EQ(state_.LabelCodePage, 1252);
+}
+
+TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) {
+    environment_.ShippedLanguagesFolders = {(shippedRoot_.Path() / "absent").string()};
+    EXPECT_EQ(StartLocalisation(state_, environment_), "");
+    EXPECT_FALSE(fs::exists(languages_));
+    EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
+    EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
+    EXPECT_EQ(state_.LabelCodePage, 0);
+    EXPECT_EQ(state_.InterfaceFontName, "Arial");
+    EXPECT_EQ(state_.LabelFontName, "Arial");
+}
+
+TEST_F(LanguageStartupTest, ARefusedInterfaceFileLoadsNoLabelLanguageEither) {
+    fs::create_directories(languages_);
+    WriteFile(languages_ + "ENU_Orvanex.lan", CrLf({"[Information]", "Language Name=broken"}));
+    WriteFile(languages_ + "Chinese.lan", kChinese);
+    EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
+    EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
+    EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
+    EXPECT_EQ(state_.LabelCodePage, 0);
+}
+
+struct LanguageCase {
+    const char* Name;
+    int LanguageId;
+    std::string InterfaceFile;
+    int InterfaceCharset;
+    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class InterfaceLanguage : public LanguageStartupTest, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(InterfaceLanguage, FollowsTheSystemLanguage) {
+    const LanguageCase& c = GetParam();
+    environment_.SystemLanguageId = c.LanguageId;
+    environment_.InstalledFontFamilies = {"Arial", "Microsoft YaHei"};
+    ASSERT_EQ(StartLocalisation(state_, environment_), "");
+    EXPECT_EQ(DefaultLanguageFile(state_), languages_ + c.InterfaceFile);
+    EXPECT_EQ(state_.InterfaceLanguageManager->TranslatedInfo.FileName, languages_ + c.InterfaceFile);
+    EXPECT_EQ(state_.LabelLanguageManager->TranslatedInfo.FileName, languages_ + "Chinese.lan");
+    EXPECT_EQ(state_.InterfaceCharset, c.InterfaceCharset);
+    EXPECT_EQ(state_.LabelCharset, 134);
+    EXPECT_EQ(state_.LabelFontName, "Microsoft YaHei");
+    EXPECT_EQ(state_.LabelCodePage, 936);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, InterfaceLanguage,
+                         testing::Values(LanguageCase{"EnglishUS", 1033, "ENU_Orvanex.lan", 0},
+                                         LanguageCase{"Unknown", 0, "ENU_Orvanex.lan", 0},
+                                         LanguageCase{"ChinesePRC", 2052, "Chinese.lan", 134},
+                                         LanguageCase{"ChineseTaiwan", 1028, "Chinese.lan", 134},
+                                         LanguageCase{"ChineseHongKong", 3076, "Chinese.lan", 134},
+                                         LanguageCase{"ChineseSingapore", 4100, "Chinese.lan", 134},
+                                         LanguageCase{"ChineseMacao", 5124, "Chinese.lan", 134},
+                                         // Malay shares the Chinese character set, not the language file.
+                                         LanguageCase{"Malay", 1086, "ENU_Orvanex.lan", 134}));
+
+TEST_F(LanguageStartupTest, ReloadReadsTheTranslatedFilesAgain) {
+    ASSERT_EQ(StartLocalisation(state_, environment_), "");
+    WriteFile(languages_ + "ENU_Orvanex.lan", LanguageFile("ENU", "Tahoma", "1252", u"Renamed", u""));
+    WriteFile(languages_ + "Chinese.lan", LanguageFile("ENU", "SimSun", "936", u"", u"\u533A"));
+    EXPECT_EQ(state_.GetLangText(0, u"x"), "Untitled");
+    ReloadLanguages(state_);
+    EXPECT_EQ(state_.GetLangText(0, u"x"), "Renamed");
+    EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u533A");
+    EXPECT_EQ(state_.InterfaceFontName, "SimSun");
+    EXPECT_EQ(state_.LabelCodePage, 1252);
+}
+
+TEST_F(LanguageStartupTest, StopFreesTheManagersAndForgetsThePaths) {
+    ASSERT_EQ(StartLocalisation(state_, environment_), "");
+    StopLocalisation(state_);
+    EXPECT_EQ(state_.InterfaceLanguageManager, nullptr);
+    EXPECT_EQ(state_.LabelLanguageManager, nullptr);
+    EXPECT_EQ(state_.LanguagesPath, "");
+    EXPECT_EQ(state_.InterfaceFontName, "");
+    EXPECT_EQ(state_.LabelFontName, "");
+    EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
+    ReloadLanguages(state_); // nothing to reload
+}
+
+TEST_F(LanguageStartupTest, AnInterruptedInstallLeavesNoHalfFilledFolder) {
+    // The small file is copied first; the disk is full before the next one is.
+    WriteFile(shipped_ + "/A.lan", "small");
+    {
+        testsupport::TFileSizeLimit full(100);
+        EXPECT_FALSE(InstallShippedLanguages(languages_, {shipped_}));
+    }
+    EXPECT_FALSE(fs::exists(languages_));
+    EXPECT_FALSE(fs::exists(documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages.new~"));
+}
+
+// ---- The shipped files, as the program and nomenta-cli use them ----
+
+struct SystemLocaleCase {
+    const char* Name;
+    std::string Lang;
+    std::string Untitled;
+    friend void PrintTo(const SystemLocaleCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ShippedStartup : public testing::TestWithParam<SystemLocaleCase> {
+protected:
+    testsupport::TTemporaryFolder documents_;
+    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_.Path().string()};
+    testsupport::TEnvironmentVariable all_{"LC_ALL", nullptr};
+    testsupport::TEnvironmentVariable messages_{"LC_MESSAGES", nullptr};
+};
+
+TEST_P(ShippedStartup, InterfaceFollowsLangAndLabelsAreChinese) {
+    const SystemLocaleCase& c = GetParam();
+    testsupport::TEnvironmentVariable lang("LANG", c.Lang);
+    TLocalisationEnvironment environment = PlatformLocalisationEnvironment();
+    environment.ShippedLanguagesFolders = {testsupport::ShippedLanguagesSource()};
+    TLocalisation state;
+    ASSERT_EQ(StartLocalisation(state, environment), "");
+    EXPECT_EQ(state.GetLangTextUtf8(0, u"Untitled"), c.Untitled);
+    EXPECT_EQ(state.GetLabelLangTextUtf8(201, u"Zone"), "\xE9\x98\xB2\xE5\x8C\xBA"); // 防区
+    EXPECT_EQ(state.GetLabelLangText(201, u"Zone"), "\xB7\xC0\xC7\xF8");             // 防区 in code page 936
+    EXPECT_EQ(state.LabelCodePage, 936);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ShippedStartup,
+                         testing::Values(SystemLocaleCase{"Chinese", "zh_CN.UTF-8",
+                                                          "\xE6\x97\xA0\xE6\xA0\x87\xE9\xA2\x98"},
+                                         SystemLocaleCase{"English", "en_US.UTF-8", "Untitled"}));
+
+} // namespace
+} // namespace nomenta
