@@ -1,0 +1,223 @@
+#include "ui/main/LabelEditDelegate.h"
+
+#include "document/QZLabel.h"
+#include "ui/main/LabelGridModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace nomenta {
+
+namespace {
+
+// The counter box is laid out for one 16-pixel text line, centred in the row.
+constexpr int kCounterLineHeight = 16;
+// QLineEdit's own limit; a label without a maximum accepts anything up to it.
+constexpr int kUnlimitedLength = 32767;
+
+bool ReadsRightToLeft(int charset) {
+    return charset == 177 || charset == 178;
+}
+
+} // namespace
+
+TLabelEditDelegate::TLabelEditDelegate(TLabelGridContext& context, QObject* parent)
+    : QStyledItemDelegate(parent), context_(context) {}
+
+void TLabelEditDelegate::SetFonts(const QFont& rowFont, const QFont& labelFont) {
+    rowFont_ = rowFont;
+    labelFont_ = labelFont;
+    if (editor_)
+        editor_->setFont(labelFont_);
+}
+
+QString TLabelEditDelegate::FormatCounter(int length, int maxLength) {
+    return QStringLiteral("%1/%2").arg(length).arg(maxLength);
+}
+
+QString TLabelEditDelegate::CounterText(const QModelIndex& index) const {
+    const TQZLabel* label = TLabelGridModel::LabelOf(index);
+    if (!label || index.column() != TLabelGridModel::ColumnLabelName)
+        return {};
+    qsizetype length = static_cast<qsizetype>(label->LabelName().size());
+    if (editor_ && editedIndex_.isValid() && editedIndex_ == index)
+        length = editor_->text().size();
+    return FormatCounter(static_cast<int>(length), label->MaxLength);
+}
+
+QLineEdit* TLabelEditDelegate::Editor() const {
+    return editor_.data();
+}
+
+QWidget* TLabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex& index) const {
+    const TQZLabel* label = TLabelGridModel::LabelOf(index);
+    if (!label || index.column() != TLabelGridModel::ColumnLabelName)
+        return nullptr;
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edtLabelName"));
+    // A thin highlight border tells the open field from the painted cells; with it
+    // the text stays where the cell drew it.
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid palette(highlight); background: palette(base); padding: 0px; }"));
+    edit->setFont(labelFont_);
+    // A maximum of 0 is "no limit" for the label files, not "nothing may be typed".
+    edit->setMaxLength(label->MaxLength > 0 ? label->MaxLength : kUnlimitedLength);
+    if (ReadsRightToLeft(context_.LabelCharset)) {
+        edit->setLayoutDirection(Qt::RightToLeft);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // Signals of the editor reach the delegate, which Qt hands out as const here.
+    auto* self = const_cast<TLabelEditDelegate*>(this);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, self,
+            [self, edit](const QPoint& pos) { emit self->EditorMenuRequested(edit->mapToGlobal(pos)); });
+    auto* view = qobject_cast<QAbstractItemView*>(parent ? parent->parentWidget() : nullptr);
+    connect(edit, &QLineEdit::textChanged, self, [this, view] {
+        if (view && editedIndex_.isValid())
+            view->update(editedIndex_);
+    });
+    editor_ = edit;
+    editedIndex_ = index;
+    return edit;
+}
+
+void TLabelEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor == editor_) {
+        editor_ = nullptr;
+        editedIndex_ = QPersistentModelIndex();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void TLabelEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return;
+    edit->setText(index.data(Qt::EditRole).toString());
+    edit->selectAll();
+}
+
+void TLabelEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit || !edit->isModified())
+        return;
+    edit->setModified(false);
+    model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void TLabelEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const {
+    QRect rect = option.rect;
+    rect.setRight(rect.right() - CounterBoxWidth);
+    editor->setGeometry(rect);
+}
+
+void TLabelEditDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int column = index.column();
+    if (column == TLabelGridModel::ColumnDefaultName || column == TLabelGridModel::ColumnLabelName) {
+        option->font = labelFont_;
+        option->fontMetrics = QFontMetrics(labelFont_);
+    } else {
+        option->font = rowFont_;
+        option->fontMetrics = QFontMetrics(rowFont_);
+    }
+    if (column == TLabelGridModel::ColumnLabelName && ReadsRightToLeft(context_.LabelCharset))
+        option->direction = Qt::RightToLeft;
+}
+
+void TLabelEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+
+    // The row under the mouse is tinted so the eye can follow it across the columns.
+    if ((opt.state & QStyle::State_MouseOver) && !(opt.state & QStyle::State_Selected)) {
+        QColor hover = opt.palette.color(QPalette::Highlight);
+        hover.setAlpha(28);
+        painter->fillRect(opt.rect, hover);
+    }
+    if (index.column() != TLabelGridModel::ColumnLabelName) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    QStyleOptionViewItem background = opt;
+    background.text.clear();
+    background.state &= ~QStyle::State_HasFocus;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+
+    QStyleOptionViewItem text = opt;
+    text.state &= ~QStyle::State_HasFocus;
+    text.rect.setRight(opt.rect.right() - CounterBoxWidth);
+    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+
+    PaintCounter(painter, opt, index);
+
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.backgroundColor =
+            opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+void TLabelEditDelegate::PaintCounter(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    const TQZLabel* label = TLabelGridModel::LabelOf(index);
+    if (!label)
+        return;
+    const QString text = CounterText(index);
+    const QRect box(option.rect.right() - CounterTextWidth + 1,
+                    option.rect.top() + (option.rect.height() - kCounterLineHeight) / 2, CounterTextWidth,
+                    kCounterLineHeight);
+    qsizetype length = static_cast<qsizetype>(label->LabelName().size());
+    if (editor_ && editedIndex_ == index)
+        length = editor_->text().size();
+
+    QColor colour;
+    if (option.state & QStyle::State_Selected)
+        colour = Qt::white;
+    else if (label->MaxLength > 0 && length > label->MaxLength)
+        colour = QColor(0xC4, 0x2B, 0x1C); // a pasted name longer than the editor allows
+    else
+        colour = option.palette.color(QPalette::Disabled, QPalette::Text);
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(rowFont_);
+    painter->setPen(colour);
+    const QString shown = QFontMetrics(rowFont_).elidedText(text, Qt::ElideRight, box.width());
+    painter->drawText(box, Qt::AlignCenter, shown);
+    painter->restore();
+}
+
+QSize TLabelEditDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight_);
+}
+
+bool TLabelEditDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit && edit == editor_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter confirms the name as it stands, changed or not: the label counts as done.
+            edit->setModified(true);
+        } else if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+            emit DeleteKeyInEditor(editedIndex_);
+            return true;
+        } else if (key->matches(QKeySequence::Paste)) {
+            emit PasteKeyInEditor(editedIndex_);
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace nomenta

@@ -1,0 +1,485 @@
+#include "ui/main/LabelGrid.h"
+
+#include "document/QZLabel.h"
+#include "localisation/CodePages.h"
+#include "ui/main/LabelEditDelegate.h"
+#include "ui/main/LabelGridModel.h"
+#include "ui/main/LabelSortProxy.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace nomenta {
+
+namespace {
+
+constexpr int kColumnWidths[TLabelGridModel::ColumnCount] = {55, 200, 300, 80};
+
+QColor Blend(const QColor& base, const QColor& over, double amount) {
+    return QColor::fromRgbF(static_cast<float>(base.redF() + (over.redF() - base.redF()) * amount),
+                            static_cast<float>(base.greenF() + (over.greenF() - base.greenF()) * amount),
+                            static_cast<float>(base.blueF() + (over.blueF() - base.blueF()) * amount));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+// A flat header of fixed height with the sort direction as a small triangle.
+class FlatHeader : public QHeaderView {
+public:
+    explicit FlatHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        QSize hint = QHeaderView::sizeHint();
+        hint.setHeight(TLabelGrid::HeaderHeight);
+        return hint;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid())
+            return;
+        const QPalette& colours = palette();
+        const QColor line = Blend(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.18);
+        painter->save();
+        painter->fillRect(rect, Blend(colours.color(QPalette::Base), colours.color(QPalette::Window), 0.8));
+        painter->setPen(line);
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+
+        const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+        QRect textRect = rect.adjusted(8, 0, -6, -1);
+        if (sorted)
+            textRect.setRight(textRect.right() - 12);
+        const auto alignment =
+            Qt::Alignment(model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        const QString text = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+        painter->setPen(colours.color(QPalette::WindowText));
+        painter->setFont(font());
+        painter->drawText(textRect, int(alignment), fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+
+        if (sorted) {
+            const QPointF centre(rect.right() - 11.5, rect.center().y() + 0.5);
+            QPainterPath arrow;
+            if (sortIndicatorOrder() == Qt::AscendingOrder) {
+                arrow.moveTo(centre + QPointF(-4, 2));
+                arrow.lineTo(centre + QPointF(4, 2));
+                arrow.lineTo(centre + QPointF(0, -2.5));
+            } else {
+                arrow.moveTo(centre + QPointF(-4, -2));
+                arrow.lineTo(centre + QPointF(4, -2));
+                arrow.lineTo(centre + QPointF(0, 2.5));
+            }
+            arrow.closeSubpath();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->fillPath(arrow, Blend(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.55));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TLabelGrid::TLabelGrid(TLabelGridContext& context, QWidget* parent)
+    : QTreeView(parent), context_(context), model_(new TLabelGridModel(context, this)),
+      proxy_(new TLabelSortProxy(this)), delegate_(new TLabelEditDelegate(context, this)) {
+    proxy_->SetLabelModel(model_);
+    setHeader(new FlatHeader(this));
+    setModel(proxy_);
+    setItemDelegate(delegate_);
+
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The focus reaching a label cell opens the editor (currentChanged); these add
+    // typing and clicking on a focused cell.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setTextElideMode(Qt::ElideRight);
+    setFrameShape(QFrame::NoFrame);
+
+    // Selected rows keep the system highlight when the focus is in the editor or elsewhere.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+
+    QHeaderView* columns = header();
+    columns->setSectionsClickable(true);
+    columns->setSectionsMovable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(TLabelGridModel::ColumnNumber, Qt::AscendingOrder);
+    for (int column = 0; column < TLabelGridModel::ColumnCount; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
+    // The status check box is kept with the labels but not shown.
+    setColumnHidden(TLabelGridModel::ColumnStatus, true);
+    // Only a left click reaches here: the header takes no other button's press.
+    connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
+        const Qt::SortOrder order = proxy_->HeaderClicked(section);
+        header()->setSortIndicator(section, order);
+    });
+
+    connect(model_, &TLabelGridModel::LabelCommitted, this, &TLabelGrid::TextCommitted);
+    connect(model_, &TLabelGridModel::StatusChanged, this, &TLabelGrid::AnnounceStatusChange);
+    connect(delegate_, &TLabelEditDelegate::DeleteKeyInEditor, this, &TLabelGrid::OnDeleteKeyInEditor);
+    connect(delegate_, &TLabelEditDelegate::PasteKeyInEditor, this, &TLabelGrid::OnPasteKeyInEditor);
+    connect(delegate_, &TLabelEditDelegate::EditorMenuRequested, this, &TLabelGrid::ShowPopupMenu);
+
+    ApplyFonts();
+    ApplyRowHeights(context_.GridFontSize);
+}
+
+TLabelGrid::~TLabelGrid() = default;
+
+void TLabelGrid::AddLabel(TQZLabel& label) {
+    model_->AddLabel(label);
+}
+
+void TLabelGrid::Clear() {
+    model_->Clear();
+}
+
+void TLabelGrid::BeginRebuild() {
+    model_->BeginRebuild();
+}
+
+void TLabelGrid::EndRebuild() {
+    model_->EndRebuild();
+}
+
+int TLabelGrid::RowCount() const {
+    return proxy_->rowCount();
+}
+
+TQZLabel* TLabelGrid::LabelAtRow(int row) const {
+    return TLabelGridModel::LabelOf(proxy_->index(row, 0));
+}
+
+int TLabelGrid::RowOfLabel(const TQZLabel& label) const {
+    const int sourceRow = model_->RowOf(label);
+    if (sourceRow < 0)
+        return -1;
+    return proxy_->mapFromSource(model_->index(sourceRow, 0)).row();
+}
+
+int TLabelGrid::SourceRow(int row) const {
+    return proxy_->mapToSource(proxy_->index(row, 0)).row();
+}
+
+int TLabelGrid::FocusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int TLabelGrid::FocusedColumn() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+TQZLabel* TLabelGrid::FocusedLabel() const {
+    return TLabelGridModel::LabelOf(currentIndex());
+}
+
+std::vector<int> TLabelGrid::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (TLabelGridModel::LabelOf(index))
+            rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<TQZLabel*> TLabelGrid::SelectedLabels() const {
+    std::vector<TQZLabel*> labels;
+    for (int row : SelectedRows())
+        labels.push_back(LabelAtRow(row));
+    return labels;
+}
+
+void TLabelGrid::FocusRow(int row, int column) {
+    const QModelIndex target = proxy_->index(row, column);
+    scrollTo(target, QAbstractItemView::PositionAtCenter);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The focus may already have been on this cell, with the editor closed since.
+    if (column == TLabelGridModel::ColumnLabelName && !IsEditing())
+        edit(target);
+}
+
+void TLabelGrid::GoToRow(int row) {
+    if (row < 0 || row >= RowCount())
+        return;
+    selectionModel()->clearSelection();
+    FocusRow(row, std::max(FocusedColumn(), 0));
+}
+
+bool TLabelGrid::FocusLabelNumber(int number, int column) {
+    for (int row = 0; row < RowCount(); ++row) {
+        const TQZLabel* label = LabelAtRow(row);
+        if (!label || label->Number != number)
+            continue;
+        int target = std::max(FocusedColumn(), 0);
+        if (column >= 0 && column < TLabelGridModel::ColumnCount)
+            target = column;
+        // The status column is not shown; its row's label cell takes the focus.
+        if (isColumnHidden(target))
+            target = TLabelGridModel::ColumnLabelName;
+        FocusRow(row, target);
+        return true;
+    }
+    return false;
+}
+
+void TLabelGrid::SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status) {
+    model_->SetHeaderTexts(defaultLabel, label, status);
+}
+
+void TLabelGrid::SetPopupMenu(QMenu* menu) {
+    popupMenu_ = menu;
+}
+
+QMenu* TLabelGrid::CreatePopupMenu(QWidget* parent, QAction* loadLabelDefaultValue, QAction* deleteLabel,
+                                   QAction* copyLabel, QAction* pasteLabel) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("popupMenuVST"));
+    menu->addAction(loadLabelDefaultValue);
+    menu->addAction(deleteLabel);
+    menu->addSeparator();
+    menu->addAction(copyLabel);
+    menu->addAction(pasteLabel);
+    return menu;
+}
+
+void TLabelGrid::ApplyFonts() {
+    const int size = context_.GridFontSize > 0 ? context_.GridFontSize : 12;
+    QFont rowFont = QApplication::font();
+    if (!context_.InterfaceFontName.isEmpty())
+        rowFont.setFamilies({context_.InterfaceFontName});
+    rowFont.setPointSize(size);
+    QFont labelFont = rowFont;
+    if (!context_.LabelFontName.isEmpty())
+        labelFont.setFamilies({context_.LabelFontName});
+    setFont(rowFont);
+    header()->setFont(rowFont);
+    delegate_->SetFonts(rowFont, labelFont);
+    viewport()->update();
+}
+
+void TLabelGrid::ApplyRowHeights(int fontSize) {
+    delegate_->SetRowHeight(2 * fontSize + 6);
+    doItemsLayout();
+}
+
+int TLabelGrid::RowHeight() const {
+    return delegate_->RowHeight();
+}
+
+void TLabelGrid::ChangeSelectedRows(LabelChange change) {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const QModelIndex current = currentIndex();
+    // The editor of the focused row would otherwise show, and later commit, the old name.
+    const bool reopen = current.isValid() && current.column() == TLabelGridModel::ColumnLabelName &&
+                        std::binary_search(rows.begin(), rows.end(), current.row());
+    if (reopen)
+        EndEdit();
+    viewport()->setUpdatesEnabled(false);
+    for (int row : rows) {
+        change(*LabelAtRow(row), context_);
+        model_->RefreshRow(SourceRow(row));
+    }
+    viewport()->setUpdatesEnabled(true);
+    if (reopen)
+        edit(currentIndex());
+    AnnounceStatusChange();
+}
+
+void TLabelGrid::LoadLabelDefaultValue() {
+    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext& context) {
+        label.SetLabelName(CodePageToWide(label.DefaultName, context.LabelCodePage));
+        label.SetStatus(0);
+    });
+}
+
+void TLabelGrid::DeleteLabel() {
+    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext&) {
+        label.SetLabelName(std::u16string());
+        label.SetStatus(0);
+    });
+}
+
+bool TLabelGrid::CopyLabel() {
+    const QModelIndex current = currentIndex();
+    const TQZLabel* label = TLabelGridModel::LabelOf(current);
+    if (!label)
+        return false;
+    const QLineEdit* editor = delegate_->Editor();
+    if (editor && delegate_->EditedIndex().row() == current.row())
+        context_.LabelClipboard = ToU16(editor->selectedText());
+    else
+        context_.LabelClipboard = label->LabelName();
+    return true;
+}
+
+void TLabelGrid::PasteLabel() {
+    if (context_.LabelClipboard.empty())
+        return;
+    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext& context) {
+        label.SetLabelName(context.LabelClipboard);
+        label.SetStatus(1);
+    });
+}
+
+void TLabelGrid::EndEdit() {
+    QLineEdit* editor = delegate_->Editor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TLabelGrid::SortOn(int column, Qt::SortOrder order) {
+    proxy_->sort(column, order);
+    header()->setSortIndicator(column, order);
+}
+
+bool TLabelGrid::IsEditing() const {
+    return delegate_->Editor() != nullptr;
+}
+
+QLineEdit* TLabelGrid::LabelEditor() const {
+    return delegate_->Editor();
+}
+
+void TLabelGrid::OnDeleteKeyInEditor(const QModelIndex& index) {
+    if (!TLabelGridModel::LabelOf(index))
+        return;
+    model_->CommitTypedName(proxy_->mapToSource(index).row(), std::u16string());
+    // The field follows the committed name, so ending the edit later stores nothing else.
+    if (QLineEdit* editor = delegate_->Editor())
+        editor->setText(QString());
+}
+
+void TLabelGrid::OnPasteKeyInEditor(const QModelIndex& index) {
+    context_.LabelClipboard.clear();
+    if (const QMimeData* data = QApplication::clipboard()->mimeData(); data && data->hasText())
+        context_.LabelClipboard = ToU16(data->text());
+    if (context_.LabelClipboard.empty())
+        return;
+    for (int row : SelectedRows()) {
+        if (row == index.row())
+            continue;
+        TQZLabel* label = LabelAtRow(row);
+        label->SetLabelName(context_.LabelClipboard);
+        model_->RefreshRow(SourceRow(row));
+        label->SetStatus(1);
+    }
+    AnnounceStatusChange();
+}
+
+void TLabelGrid::ShowPopupMenu(const QPoint& globalPos) {
+    if (popupMenu_)
+        popupMenu_->popup(globalPos);
+}
+
+void TLabelGrid::AnnounceStatusChange() {
+    if (!context_.GridsRebuilding)
+        emit StatusChanged();
+}
+
+void TLabelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Commits and closes the editor of the cell the focus leaves.
+    QTreeView::currentChanged(current, previous);
+    if (holdEditor_ || current.column() != TLabelGridModel::ColumnLabelName || !TLabelGridModel::LabelOf(current))
+        return;
+    if (IsEditing() && delegate_->EditedIndex() == current)
+        return;
+    edit(current);
+}
+
+void TLabelGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        DeleteLabel();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TLabelGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    // The right button selects, but the menu, not the editor, is what the user wants.
+    holdEditor_ = true;
+    QTreeView::mousePressEvent(event);
+    holdEditor_ = false;
+}
+
+void TLabelGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton)
+        return;
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (!TLabelGridModel::LabelOf(hit))
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : hit.column();
+    const QModelIndex target = proxy_->index(hit.row(), column);
+    holdEditor_ = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    holdEditor_ = false;
+    if (!selectionModel()->hasSelection())
+        return;
+    EndEdit();
+    if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        holdEditor_ = true;
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        holdEditor_ = false;
+    }
+    ShowPopupMenu(event->globalPosition().toPoint());
+}
+
+void TLabelGrid::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    // A right click opens the menu when the button is released (mouseReleaseEvent).
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    const QModelIndex current = currentIndex();
+    if (TLabelGridModel::LabelOf(current))
+        ShowPopupMenu(viewport()->mapToGlobal(visualRect(current).center()));
+}
+
+void TLabelGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    // Horizontal lines only: the rows read as a list, the header marks the columns.
+    const QPalette& colours = palette();
+    painter->save();
+    painter->setPen(Blend(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.12));
+    const int right = std::min(option.rect.right(), header()->length() - header()->offset() - 1);
+    painter->drawLine(option.rect.left(), option.rect.bottom(), right, option.rect.bottom());
+    painter->restore();
+}
+
+} // namespace nomenta

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "ui/main/LabelGridContext.h"
+
+#include <QTreeView>
+
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QAction;
+
+namespace nomenta {
+
+class TQZLabel;
+class TLabelGridModel;
+class TLabelSortProxy;
+class TLabelEditDelegate;
+
+// One tab's label grid: number, default name and the editable label name of every
+// label of the tab's list(s), one row per label. The label editor opens as soon as the
+// focus reaches a label cell. The owner names the grid (vstLabel_1 .. vstLabel_9),
+// feeds it rows, gives it its context menu and runs the menu's actions on it.
+class TLabelGrid : public QTreeView {
+    Q_OBJECT
+public:
+    static constexpr int HeaderHeight = 34;
+
+    explicit TLabelGrid(TLabelGridContext& context, QWidget* parent = nullptr);
+    ~TLabelGrid() override;
+
+    TLabelGridModel& Model() const { return *model_; }
+    TLabelSortProxy& Proxy() const { return *proxy_; }
+    TLabelEditDelegate& Delegate() const { return *delegate_; }
+
+    // Rows. A row only refers to its label: empty the grid before the labels go.
+    void AddLabel(TQZLabel& label);
+    void Clear();
+    // Brackets a rebuild so that thousands of AddLabel calls make one reset.
+    void BeginRebuild();
+    void EndRebuild();
+
+    // Rows in display order (the current sort).
+    int RowCount() const;
+    TQZLabel* LabelAtRow(int row) const;
+    // The display row of a label, or -1.
+    int RowOfLabel(const TQZLabel& label) const;
+    // The focused cell; -1 when there is none.
+    int FocusedRow() const;
+    int FocusedColumn() const;
+    TQZLabel* FocusedLabel() const;
+    // Labels of the selected rows in display order.
+    std::vector<TQZLabel*> SelectedLabels() const;
+
+    // Goes to a row as the search does: selection cleared, the row scrolled to the
+    // middle, selected and focused (the label editor opens when the focused column is
+    // the label column).
+    void GoToRow(int row);
+    // Restores a stored focus: the first row whose label has the number is focused,
+    // in the column when it exists, scrolled to the middle; false when no row has it.
+    bool FocusLabelNumber(int number, int column);
+
+    // Look.
+    void SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status);
+    // The menu shown on a right click on a row and in the label editor.
+    void SetPopupMenu(QMenu* menu);
+    QMenu* PopupMenu() const { return popupMenu_; }
+    // The grid menu popupMenuVST: Load Label Default Value, Delete Label, a separator,
+    // Copy, Paste. One menu serves all grids; its actions act on the active tab's grid.
+    static QMenu* CreatePopupMenu(QWidget* parent, QAction* loadLabelDefaultValue, QAction* deleteLabel,
+                                  QAction* copyLabel, QAction* pasteLabel);
+    // Interface font for rows and header, label font for names and the editor, at the
+    // context's grid font size, and the label column's reading direction.
+    void ApplyFonts();
+    // Rows 2 x fontSize + 6 pixels high.
+    void ApplyRowHeights(int fontSize);
+    int RowHeight() const;
+
+    // The menu's operations, on the selected rows in display order.
+    // Name := default name (in the label code page), status cleared.
+    void LoadLabelDefaultValue();
+    // Name emptied, status cleared; no question asked.
+    void DeleteLabel();
+    // The shared clipboard gets the focused row's name, or the editor's selected text
+    // while the row is being edited. False (nothing copied) without a focused row.
+    bool CopyLabel();
+    // Every selected row gets the shared clipboard as its name, status set, as it stands:
+    // neither cut to the maximum nor cleaned for the touchscreen. Nothing when it is empty.
+    void PasteLabel();
+    // Commits the open label editor's text (when the user changed it) and closes it.
+    void EndEdit();
+
+    void SortOn(int column, Qt::SortOrder order);
+    bool IsEditing() const;
+    QLineEdit* LabelEditor() const;
+
+signals:
+    // A typed name was committed (also an empty one by Delete in the editor); the
+    // owner forgets its last search.
+    void TextCommitted(nomenta::TQZLabel* label);
+    // Status flags may have changed; the owner recomputes its counters.
+    void StatusChanged();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    using LabelChange = void (*)(TQZLabel& label, const TLabelGridContext& context);
+    void ChangeSelectedRows(LabelChange change);
+    std::vector<int> SelectedRows() const;
+    int SourceRow(int row) const;
+    void FocusRow(int row, int column);
+    void OnDeleteKeyInEditor(const QModelIndex& index);
+    void OnPasteKeyInEditor(const QModelIndex& index);
+    void ShowPopupMenu(const QPoint& globalPos);
+    void AnnounceStatusChange();
+
+    TLabelGridContext& context_;
+    TLabelGridModel* model_;
+    TLabelSortProxy* proxy_;
+    TLabelEditDelegate* delegate_;
+    QMenu* popupMenu_ = nullptr;
+    // Set while the focus moves for a reason that must not open the editor (a right click).
+    bool holdEditor_ = false;
+};
+
+} // namespace nomenta

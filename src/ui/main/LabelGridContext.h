@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace nomenta {
+
+// What the nine label grids of the main window share. The main window owns the one
+// instance, keeps it current (document language, fonts) and hands it to every grid.
+struct TLabelGridContext {
+    // Filled by Copy Label and by Ctrl+V in a label editor, used by Paste Label; one
+    // clipboard for all tabs, kept for the whole run.
+    std::u16string LabelClipboard;
+    // The document's touchscreen language; 19 (Chinese) makes a committed name lose
+    // the characters the touchscreen cannot show.
+    int DocumentLanguage = 19;
+    // The code page of the labels' 8-bit default names; 0 is the system's code page.
+    int LabelCodePage = 0;
+    // Rows and headers use the interface font, default names and label names the
+    // label font, both at the grid font size (points). An empty name keeps the
+    // application's font family.
+    QString InterfaceFontName;
+    QString LabelFontName;
+    // Character set of the label font: 177 (Hebrew) and 178 (Arabic) make the label
+    // column read right to left.
+    int LabelCharset = 134;
+    int GridFontSize = 12;
+    // True while the main window rebuilds the grids; the grids then announce no
+    // status changes, so the counters are recomputed once at the end.
+    bool GridsRebuilding = false;
+};
+
+} // namespace nomenta

@@ -1,0 +1,240 @@
+#include "ui/main/LabelGridModel.h"
+
+#include "document/QZLabel.h"
+#include "localisation/CodePages.h"
+
+namespace nomenta {
+
+namespace {
+
+constexpr int kChineseLanguage = 19;
+constexpr char16_t kIdeographicSpace = u'\u3000';
+
+QString ToQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+// The touchscreen's font holds GB2312 only: anything else would be written to the
+// card as 00 00 and end the name there, so it becomes a visible blank instead. A
+// surrogate pair is one character and becomes one blank.
+std::u16string WithoutNonGB2312(const std::u16string& text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool pair =
+            unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (pair) {
+            result += kIdeographicSpace;
+            ++i;
+        } else {
+            result += UnicodeToGB2312(unit) == 0 ? kIdeographicSpace : unit;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TLabelGridModel::TLabelGridModel(TLabelGridContext& context, QObject* parent)
+    : QAbstractTableModel(parent), context_(context) {
+    headers_[ColumnNumber] = QStringLiteral("#");
+    headers_[ColumnDefaultName] = QStringLiteral("Default Label");
+    headers_[ColumnLabelName] = QStringLiteral("Label");
+    headers_[ColumnStatus] = QStringLiteral("Status");
+}
+
+void TLabelGridModel::AddLabel(TQZLabel& label) {
+    if (Rebuilding()) {
+        rows_.push_back(&label);
+        return;
+    }
+    const int row = static_cast<int>(rows_.size());
+    beginInsertRows({}, row, row);
+    rows_.push_back(&label);
+    endInsertRows();
+}
+
+void TLabelGridModel::Clear() {
+    if (Rebuilding()) {
+        rows_.clear();
+        return;
+    }
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void TLabelGridModel::BeginRebuild() {
+    if (rebuildDepth_++ == 0)
+        beginResetModel();
+}
+
+void TLabelGridModel::EndRebuild() {
+    if (rebuildDepth_ == 0)
+        return;
+    if (--rebuildDepth_ == 0)
+        endResetModel();
+}
+
+TQZLabel* TLabelGridModel::LabelAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return nullptr;
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+int TLabelGridModel::RowOf(const TQZLabel& label) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] == &label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TQZLabel* TLabelGridModel::LabelOf(const QModelIndex& index) {
+    if (!index.isValid())
+        return nullptr;
+    return static_cast<TQZLabel*>(index.data(LabelRole).value<void*>());
+}
+
+void TLabelGridModel::RefreshRow(int row) {
+    if (Rebuilding() || !LabelAt(row))
+        return;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void TLabelGridModel::SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status) {
+    headers_[ColumnDefaultName] = defaultLabel;
+    headers_[ColumnLabelName] = label;
+    headers_[ColumnStatus] = status;
+    emit headerDataChanged(Qt::Horizontal, ColumnDefaultName, ColumnStatus);
+}
+
+void TLabelGridModel::SetDefaultNameWidener(std::function<std::u16string(const std::string&)> widener) {
+    widener_ = std::move(widener);
+    if (!rows_.empty() && !Rebuilding())
+        emit dataChanged(index(0, ColumnDefaultName), index(rowCount() - 1, ColumnDefaultName));
+}
+
+QString TLabelGridModel::DefaultNameText(const TQZLabel& label) const {
+    if (widener_)
+        return ToQString(widener_(label.DefaultName));
+    return ToQString(CodePageToWide(label.DefaultName, context_.LabelCodePage));
+}
+
+std::string TLabelGridModel::SortText(const TQZLabel& label, int column) {
+    switch (column) {
+    case ColumnNumber:
+        return std::to_string(label.Number);
+    case ColumnDefaultName:
+        return label.DefaultName;
+    case ColumnLabelName:
+        return WideToCodePage(label.LabelName(), 0);
+    case ColumnStatus:
+        return label.Status() ? "1" : "0";
+    default:
+        return {};
+    }
+}
+
+bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text) {
+    TQZLabel* label = LabelAt(row);
+    if (!label)
+        return false;
+    label->SetLabelName(text);
+    if (context_.DocumentLanguage == kChineseLanguage)
+        label->SetLabelName(WithoutNonGB2312(label->LabelName()));
+    label->SetStatus(1);
+    RefreshRow(row);
+    emit LabelCommitted(label);
+    emit StatusChanged();
+    return true;
+}
+
+int TLabelGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || Rebuilding() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TLabelGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+Qt::Alignment TLabelGridModel::LabelNameAlignment() const {
+    const bool rightToLeft = context_.LabelCharset == 177 || context_.LabelCharset == 178;
+    return (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QVariant TLabelGridModel::data(const QModelIndex& index, int role) const {
+    const TQZLabel* label = LabelAt(index.row());
+    if (!label || index.column() < 0 || index.column() >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (index.column()) {
+        case ColumnNumber:
+            return label->Number;
+        case ColumnDefaultName:
+            return DefaultNameText(*label);
+        case ColumnLabelName:
+            return ToQString(label->LabelName());
+        default:
+            return {};
+        }
+    case Qt::CheckStateRole:
+        if (index.column() == ColumnStatus)
+            return label->Status() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColumnNumber || index.column() == ColumnStatus)
+            return int(Qt::AlignCenter);
+        if (index.column() == ColumnLabelName)
+            return int(LabelNameAlignment());
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case LabelRole:
+        return QVariant::fromValue(static_cast<void*>(const_cast<TQZLabel*>(label)));
+    default:
+        return {};
+    }
+}
+
+QVariant TLabelGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers_[section];
+    if (role == Qt::TextAlignmentRole)
+        return int((section == ColumnNumber ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags TLabelGridModel::flags(const QModelIndex& index) const {
+    if (!LabelAt(index.row()))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ColumnLabelName)
+        result |= Qt::ItemIsEditable;
+    if (index.column() == ColumnStatus)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+bool TLabelGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    TQZLabel* label = LabelAt(index.row());
+    if (!label)
+        return false;
+    if (index.column() == ColumnLabelName && role == Qt::EditRole)
+        return CommitTypedName(index.row(), ToU16(value.toString()));
+    if (index.column() == ColumnStatus && role == Qt::CheckStateRole) {
+        label->SetStatus(static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? 1 : 0);
+        RefreshRow(index.row());
+        emit StatusChanged();
+        return true;
+    }
+    return false;
+}
+
+} // namespace nomenta
