@@ -1,5 +1,5 @@
-#include "cli/Command.h"
 #include "cli/Commands.h"
+#include "cli/Command.h"
 
 #include <array>
 #include <ostream>
@@ -15,6 +15,13 @@ const std::array kCommands{
     TCliCommand{"version", "nomenta-cli version", "Prints the program's version.", RunVersion},
     TCliCommand{"text", "nomenta-cli text [--label] N",
                 "Prints interface text number N (with --label: the touchscreen label text) in UTF-8.", RunText},
+    TCliCommand{"new", "nomenta-cli new [--family kav|dlnx] [--language N] OUTPUT.mtl",
+                "Writes a new label document with default names.", RunNew},
+    TCliCommand{"dump", "nomenta-cli dump FILE.mtl", "Prints a label document as JSON.", RunDump},
+    TCliCommand{"header", "nomenta-cli header FILE.mtl", "Prints the panel family and language of a label file.",
+                RunHeader},
+    TCliCommand{"names", "nomenta-cli names FILE.mtl --export OUT.csv | --import IN.csv",
+                "Exports label names to a CSV file, or imports them from one and saves the document.", RunNames},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {

@@ -7,5 +7,9 @@ namespace nomenta::cli {
 
 int RunVersion(std::span<const std::string> args, TCliIo io);
 int RunText(std::span<const std::string> args, TCliIo io);
+int RunNew(std::span<const std::string> args, TCliIo io);
+int RunDump(std::span<const std::string> args, TCliIo io);
+int RunHeader(std::span<const std::string> args, TCliIo io);
+int RunNames(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli

@@ -1,0 +1,64 @@
+#include "cli/CliDocument.h"
+
+#include "document/FileError.h"
+#include "document/StreamPrimitives.h"
+#include "localisation/Localisation.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace nomenta::cli {
+
+std::unique_ptr<TLocalisation> CliLocalisation() {
+    return std::make_unique<TLocalisation>();
+}
+
+std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadWholeFile(path, bytes, &error)) {
+        io.err << "nomenta-cli: cannot read \"" << path << "\": " << error << "\n";
+        return std::nullopt;
+    }
+    TLoadResult result;
+    bool unknown = false;
+    document.OnUnknownFileKind = [&](TMTDataFile&, const TGUID& kind) {
+        unknown = true;
+        result.KindRead = kind;
+    };
+    TMemoryStream file(std::move(bytes));
+    document.LoadFromStream(file);
+    document.OnUnknownFileKind = nullptr;
+
+    // The reader is silent about a file without a payload; a command must not take
+    // it for an empty document.
+    file.SetPosition(0);
+    std::int64_t length = 0;
+    const bool hasKind = ReadInt64(file, length) && length >= 16 && file.Remaining() >= 16;
+    if (unknown)
+        result.Content = TFileContent::UnknownKind;
+    else
+        result.Content = hasKind ? TFileContent::Document : TFileContent::NoDocument;
+    return result;
+}
+
+int NotADocument(TCliIo io) {
+    io.err << "Cannot open Nomenta file.\n";
+    return ExitNotADocument;
+}
+
+bool SaveDocumentTo(TMTDataFile& document, const std::string& path, TCliIo io) {
+    if (document.Modified() || document.LabelSetID.IsNull())
+        document.LabelSetID = TGUID::Create();
+    try {
+        document.SaveToFile(path);
+    } catch (const TFileError& e) {
+        io.err << "nomenta-cli: " << e.what() << "\n";
+        return false;
+    }
+    document.SetModified(false);
+    return true;
+}
+
+} // namespace nomenta::cli

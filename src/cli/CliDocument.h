@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "document/Guid.h"
+#include "document/MTDataFile.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace nomenta {
+class TLocalisation;
+}
+
+namespace nomenta::cli {
+
+// The localisation state the commands work with: default label words in the
+// label language, and its code page.
+std::unique_ptr<TLocalisation> CliLocalisation();
+
+// What a label file turned out to hold.
+enum class TFileContent {
+    Document,    // a payload that starts with the document kind
+    UnknownKind, // a payload that starts with another kind
+    NoDocument,  // no payload, or one too short to hold a kind
+};
+
+struct TLoadResult {
+    TFileContent Content = TFileContent::NoDocument;
+    TGUID KindRead; // for UnknownKind
+};
+
+// Loads path into document. Nothing when the file cannot be read: the reason is
+// then on io.err and the caller exits with ExitUsage.
+std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io);
+
+// The message and exit code for a file that is not a label document.
+int NotADocument(TCliIo io);
+
+// Saves as the main window does: a modified document, or one without identity,
+// gets a new LabelSetID first, and is unmodified afterwards. Failures go to io.err.
+bool SaveDocumentTo(TMTDataFile& document, const std::string& path, TCliIo io);
+
+} // namespace nomenta::cli

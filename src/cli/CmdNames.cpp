@@ -1,0 +1,164 @@
+#include "cli/CliDocument.h"
+#include "cli/Commands.h"
+#include "cli/Csv.h"
+#include "cli/Utf8.h"
+#include "localisation/CodePages.h"
+#include "localisation/Localisation.h"
+#include "platform/Files.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace nomenta::cli {
+
+namespace {
+
+const std::vector<std::string> kHeader{"category", "number", "name"};
+
+int Export(const TMTDataFile& document, const std::string& path, TCliIo io) {
+    std::string text = CsvLine(kHeader);
+    for (const auto& info : LabelCategories()) {
+        const TQZLabelList& list = document.List(info.Category);
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            const TQZLabel& label = list.Items(i);
+            text += CsvLine({std::string(info.Name), std::to_string(label.Number), Utf16ToUtf8(label.LabelName())});
+        }
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                       &error)) {
+        io.err << "nomenta-cli: cannot write \"" << path << "\": " << error << "\n";
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+struct TNameChange {
+    TQZLabel* Label;
+    std::u16string Name;
+};
+
+TQZLabel* FindLabel(TQZLabelList& list, std::int32_t number) {
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        if (list.Items(i).Number == number)
+            return &list.Items(i);
+    return nullptr;
+}
+
+// Every line is checked before any name changes, so a bad file changes nothing.
+bool ReadChanges(TMTDataFile& document, std::string_view text, std::vector<TNameChange>& changes, TCliIo io) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    std::vector<TCsvRecord> records;
+    std::string error;
+    if (!ParseCsv(text, records, error)) {
+        io.err << "nomenta-cli: " << error << "\n";
+        return false;
+    }
+    if (records.empty() || records[0].Fields != kHeader) {
+        io.err << "nomenta-cli: line 1: the header must be category,number,name\n";
+        return false;
+    }
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const TCsvRecord& record = records[r];
+        const std::string where = "line " + std::to_string(record.Line) + ": ";
+        if (record.Fields.size() != 3) {
+            io.err << "nomenta-cli: " << where << "expected 3 fields, found " << record.Fields.size() << "\n";
+            return false;
+        }
+        const auto category = CategoryOfName(record.Fields[0]);
+        if (!category) {
+            io.err << "nomenta-cli: " << where << "unknown category '" << record.Fields[0] << "'\n";
+            return false;
+        }
+        const std::string& numberText = record.Fields[1];
+        std::int32_t number = 0;
+        const auto [end, ec] = std::from_chars(numberText.data(), numberText.data() + numberText.size(), number);
+        TQZLabel* label = nullptr;
+        if (ec == std::errc() && end == numberText.data() + numberText.size() && !numberText.empty())
+            label = FindLabel(document.List(*category), number);
+        if (!label) {
+            io.err << "nomenta-cli: " << where << "no label " << numberText << " in " << record.Fields[0] << "\n";
+            return false;
+        }
+        auto name = Utf8ToUtf16(record.Fields[2]);
+        if (!name) {
+            io.err << "nomenta-cli: " << where << "the name is not UTF-8\n";
+            return false;
+        }
+        // The limit is the editor's: default names may be longer ("Schedule 01"),
+        // and like an editor committed unchanged they go back as they are.
+        if (name->size() > static_cast<std::size_t>(std::max(label->MaxLength, 0)) && *name != label->LabelName()) {
+            io.err << "nomenta-cli: " << where << "the name is longer than " << label->MaxLength << " characters\n";
+            return false;
+        }
+        changes.push_back({label, std::move(*name)});
+    }
+    return true;
+}
+
+// As a name committed in the grid: the touchscreen shows only GB2312, so in a
+// Chinese document what it cannot show becomes an ideographic space.
+void Commit(TMTDataFile& document, const TNameChange& change) {
+    change.Label->SetLabelName(change.Name);
+    if (document.Language() == LanguageChinese) {
+        std::u16string shown = change.Label->LabelName();
+        for (auto& unit : shown)
+            if (UnicodeToGB2312(unit) == 0)
+                unit = u'\u3000';
+        change.Label->SetLabelName(shown);
+    }
+    change.Label->SetStatus(1);
+}
+
+int Import(TMTDataFile& document, const std::string& documentPath, const std::string& csvPath, TCliIo io) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadWholeFile(csvPath, bytes, &error)) {
+        io.err << "nomenta-cli: cannot read \"" << csvPath << "\": " << error << "\n";
+        return ExitUsage;
+    }
+    std::vector<TNameChange> changes;
+    if (!ReadChanges(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, changes, io))
+        return ExitFailure;
+    for (const auto& change : changes)
+        Commit(document, change);
+    return SaveDocumentTo(document, documentPath, io) ? ExitOk : ExitFailure;
+}
+
+} // namespace
+
+int RunNames(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("names");
+    std::string file, exportPath, importPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--export" || arg == "--import") {
+            if (i + 1 >= args.size())
+                return UsageError(command, arg + " needs a file", io);
+            (arg == "--export" ? exportPath : importPath) = args[++i];
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return UsageError(command, "unknown option '" + arg + "'", io);
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return UsageError(command, "only one label file", io);
+        }
+    }
+    if (file.empty())
+        return UsageError(command, "no label file", io);
+    if (exportPath.empty() == importPath.empty())
+        return UsageError(command, "give either --export or --import", io);
+
+    const auto localisation = CliLocalisation();
+    TMTDataFile document(*localisation);
+    const auto loaded = LoadDocument(file, document, io);
+    if (!loaded)
+        return ExitUsage;
+    if (loaded->Content != TFileContent::Document)
+        return NotADocument(io);
+    return exportPath.empty() ? Import(document, file, importPath, io) : Export(document, exportPath, io);
+}
+
+} // namespace nomenta::cli
