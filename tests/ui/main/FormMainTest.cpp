@@ -271,8 +271,7 @@ private slots:
         QCOMPARE(grid.LabelAtRow(0)->Number, 1);
         QCOMPARE(grid.LabelAtRow(1)->Number, 2);
         QCOMPARE(grid.LabelAtRow(2), &test.List(TLabelCategory::DLNXSiteName).Items(0));
-        QCOMPARE(test.window->windowTitle(),
-                 QStringLiteral("Touchscreen Nomenta BETA Version 0.0.0 (QZ80-DLNX.mtl)"));
+        QCOMPARE(test.window->windowTitle(), QStringLiteral("Touchscreen Nomenta BETA Version 0.0.0 (QZ80-DLNX.mtl)"));
         QCOMPARE(test.window->findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(),
                  QStringLiteral("DL/NX | Chinese"));
     }
