@@ -60,7 +60,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.ActNewFile = NewAction(window, "ActNewFile", TMainIcon::New);
     a.ActOpenFile = NewAction(window, "ActOpenFile", TMainIcon::Open, QKeySequence::Open);
     a.ActSaveFile = NewAction(window, "ActSaveFile", TMainIcon::Save, QKeySequence::Save);
-    a.ActSaveAsFile = NewAction(window, "ActSaveAsFile", TMainIcon::SaveAs, QKeySequence::SaveAs);
+    a.ActSaveAsFile =
+        NewAction(window, "ActSaveAsFile", TMainIcon::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     a.ActPrint = NewAction(window, "ActPrint", TMainIcon::Print, QKeySequence::Print);
     a.ActSearch = NewAction(window, "ActSearch", TMainIcon::Find, QKeySequence::Find);
     a.ActFindPrevious = NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious);

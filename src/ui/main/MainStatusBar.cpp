@@ -2,6 +2,7 @@
 
 #include "ui/main/MainIcons.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
@@ -38,6 +39,8 @@ void TStatusPane::mouseDoubleClickEvent(QMouseEvent* event) {
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("stbMain"));
     setSizeGripEnabled(true);
+    // The panes draw their own separators; the style's item frames would double them.
+    setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
     const auto pane = [this](const char* name) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
@@ -80,8 +83,18 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     pBarOverall->setMaximumWidth(160);
     pBarOverall->hide();
 
+    // Thin lines between the panes, as a desktop status bar draws them.
+    const auto separator = [this] {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedHeight(16);
+        return line;
+    };
     addWidget(stbPanelProduct);
+    addWidget(separator());
     addWidget(clock);
+    addWidget(separator());
     addWidget(stbInfo);
     addWidget(stbFill, 1);
     addWidget(stbNumLock);

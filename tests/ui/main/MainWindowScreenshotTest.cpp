@@ -5,6 +5,7 @@
 #include "ui/support/Screenshot.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
 #include <QtTest>
@@ -47,6 +48,15 @@ private slots:
         QCoreApplication::processEvents();
         const QString path = SaveScreenshot(*window, name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
+        // The File menu and the grid menu, with their icons.
+        for (const char* menuName : {"mnuFile", "popupMenuVST"}) {
+            auto* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));
+            QVERIFY(menu);
+            menu->popup(window->mapToGlobal(QPoint(10, 30)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(!SaveScreenshot(*menu, name + QLatin1Char('-') + QString::fromLatin1(menuName)).isEmpty());
+            menu->hide();
+        }
         StopLocalisation(localisation);
     }
 
