@@ -5,6 +5,9 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh --test
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON >/dev/null
+# AUTOMOC keeps its own record of the headers it has seen and misses a new Q_OBJECT
+# header in an existing build folder; dropping its time stamps makes it look again.
+find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

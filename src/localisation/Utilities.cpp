@@ -79,4 +79,11 @@ int NaturalCompareText(std::string_view a, std::string_view b) {
     return keyA.size() < keyB.size() ? -1 : (keyA.size() > keyB.size() ? 1 : 0);
 }
 
+std::string NaturalSortKey(std::string_view text) {
+    std::string key = SortKey(text);
+    for (char& c : key)
+        c = static_cast<char>(Folded(c));
+    return key;
+}
+
 } // namespace nomenta

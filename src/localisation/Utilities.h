@@ -17,5 +17,9 @@ std::uint32_t SwapRedBlue(std::uint32_t colour);
 // Zone 10); compares 8-bit texts, letters a to z folded to upper case.
 // Negative, zero or positive.
 int NaturalCompareText(std::string_view a, std::string_view b);
+// The text a row sorts by, made once: comparing two keys byte by byte (unsigned, as
+// std::string does) orders as NaturalCompareText orders the texts. Sorting large
+// grids compares keys made ahead instead of remaking both for every comparison.
+std::string NaturalSortKey(std::string_view text);
 
 } // namespace nomenta

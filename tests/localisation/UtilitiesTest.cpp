@@ -32,6 +32,16 @@ TEST_P(NaturalCompareTextTest, OrdersThePair) {
     }
 }
 
+TEST_P(NaturalCompareTextTest, SortKeysOrderTheSame) {
+    const TOrderCase& c = GetParam();
+    const std::string lesser = NaturalSortKey(c.Lesser);
+    const std::string greater = NaturalSortKey(c.Greater);
+    if (c.Equal)
+        EXPECT_EQ(lesser, greater);
+    else
+        EXPECT_LT(lesser, greater);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NaturalCompareTextTest,
     testing::Values(TOrderCase{"TrailingNumberByValue", "Zone 2", "Zone 10"},

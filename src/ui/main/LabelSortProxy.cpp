@@ -47,7 +47,7 @@ const std::string& TLabelSortProxy::KeyOf(int sourceRow, int column) const {
         keys_.assign(static_cast<std::size_t>(rows), std::string());
         for (int row = 0; row < rows; ++row)
             if (const TQZLabel* label = labelModel_->LabelAt(row))
-                keys_[static_cast<std::size_t>(row)] = TLabelGridModel::SortText(*label, column);
+                keys_[static_cast<std::size_t>(row)] = NaturalSortKey(TLabelGridModel::SortText(*label, column));
         keysColumn_ = column;
     }
     return keys_[static_cast<std::size_t>(sourceRow)];
@@ -57,7 +57,7 @@ bool TLabelSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right
     if (!labelModel_)
         return QSortFilterProxyModel::lessThan(left, right);
     const int column = left.column();
-    return NaturalCompareText(KeyOf(left.row(), column), KeyOf(right.row(), column)) < 0;
+    return KeyOf(left.row(), column) < KeyOf(right.row(), column);
 }
 
 } // namespace nomenta

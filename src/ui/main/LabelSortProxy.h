@@ -35,8 +35,8 @@ private:
     const std::string& KeyOf(int sourceRow, int column) const;
 
     TLabelGridModel* labelModel_ = nullptr;
-    // The sort texts of the sort column, made once per sort: converting a label name
-    // to 8-bit text for every comparison would make sorting large grids slow.
+    // The natural sort keys of the sort column, made once per sort: remaking them (and
+    // converting label names to 8-bit text) for every comparison makes large grids slow.
     mutable std::vector<std::string> keys_;
     mutable int keysColumn_ = -1;
 };

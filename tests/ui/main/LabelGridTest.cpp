@@ -51,13 +51,14 @@ public:
         return label;
     }
 
+    // The grid edits the labels it shows, so a tab handed around as const still lends them out.
     TQZLabel& At(std::size_t index) const { return list.Items(index); }
 
 private:
     std::int32_t maxLength_;
 
 public:
-    TQZLabelList list;
+    mutable TQZLabelList list;
     int changes = 0;
     int documentChanges = 0;
 };
@@ -189,6 +190,40 @@ private slots:
         QVERIFY(!test.grid.IsEditing());
         QCOMPARE(Q(zones.At(1).LabelName()), QStringLiteral("Stairs"));
         QCOMPARE(zones.At(1).Status(), 1);
+    }
+
+    void theDownKeyCarriesTheEditorToTheNextRow() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        zones.Add(2, "Zone 02");
+        GridUnderTest test;
+        test.Show({&zones});
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QTest::keyClicks(test.Editor(), QStringLiteral("Hall"));
+        QTest::keyClick(test.Editor(), Qt::Key_Down);
+        QTRY_COMPARE(test.grid.FocusedRow(), 1);
+        QCOMPARE(Q(zones.At(0).LabelName()), QStringLiteral("Hall"));
+        QVERIFY(test.Editor());
+        QCOMPARE(test.grid.Delegate().EditedIndex().row(), 1);
+    }
+
+    void theHiddenStatusColumnCarriesTheFlag() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        GridUnderTest test;
+        test.Show({&zones});
+        QVERIFY(test.grid.isColumnHidden(TLabelGridModel::ColumnStatus));
+        QSignalSpy statusChanges(&test.grid, &TLabelGrid::StatusChanged);
+        const QModelIndex status = test.Cell(0, TLabelGridModel::ColumnStatus);
+        QCOMPARE(status.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(test.grid.model()->setData(status, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(zones.At(0).Status(), 1);
+        QCOMPARE(statusChanges.count(), 1);
+        // A rebuild in progress keeps the counters still.
+        test.context.GridsRebuilding = true;
+        QVERIFY(test.grid.model()->setData(status, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(zones.At(0).Status(), 0);
+        QCOMPARE(statusChanges.count(), 1);
     }
 
     void aCommittedNameLosesWhatTheTouchscreenCannotShow_data() {
@@ -513,8 +548,13 @@ private slots:
         test.grid.SortOn(TLabelGridModel::ColumnNumber, Qt::AscendingOrder);
         QCOMPARE(test.grid.LabelAtRow(0), &extra);
 
+        // Emptying the grid drops an open editor with its row.
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QVERIFY(test.grid.IsEditing());
         test.grid.Clear();
         QCOMPARE(test.grid.RowCount(), 0);
+        QVERIFY(!test.grid.IsEditing());
+        test.grid.EndEdit();
     }
 
     void rowHeightsFollowTheFontSize_data() {
@@ -580,6 +620,14 @@ private slots:
         QCOMPARE(test.grid.SelectedLabels(), std::vector<TQZLabel*>{&zones.At(3)});
         QCOMPARE(test.grid.FocusedRow(), 3);
         QVERIFY(!test.grid.IsEditing());
+        menu->hide();
+
+        // The label editor offers the same menu.
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QVERIFY(test.Editor());
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(4, 4), test.Editor()->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(test.Editor(), &request);
+        QTRY_VERIFY(menu->isVisible());
         menu->hide();
     }
 
