@@ -262,7 +262,7 @@ void TfrmMain::StartMessage() {
 // ---------------------------------------------------------------------------------
 // Document operations
 
-void TfrmMain::NewDocument(TPanelFamily family, std::uint8_t language, const QString& displayName) {
+void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& displayName) {
     BeginRebuild();
     TFinally end([&] {
         EndRebuild();
@@ -272,7 +272,7 @@ void TfrmMain::NewDocument(TPanelFamily family, std::uint8_t language, const QSt
     EmptyGrids();
     document_->Clear();
     document_->SetPanelFamily(family);
-    document_->SetLanguage(language);
+    document_->SetLanguage(static_cast<std::uint8_t>(language));
     UpdateGridContext();
     if (language == LanguageChinese)
         document_->FillWithDefaultNames();
@@ -661,6 +661,13 @@ int TfrmMain::StartOption() const {
 
 void TfrmMain::StoreStartOption(int option) {
     settings_->StoreStartOption(option);
+}
+
+QStringList TfrmMain::RecentFiles() const {
+    QStringList files;
+    for (const std::string& path : recentFiles_)
+        files.append(PathText(path));
+    return files;
 }
 
 void TfrmMain::AddRecentFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include "ui/main/LabelGridContext.h"
 #include "ui/main/MainActions.h"
 #include "ui/main/MainSettings.h"
+#include "ui/main/MainWindowOperations.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -30,7 +31,7 @@ class TQZLabel;
 // and the recent files. It shows the document's labels in nine tabs of label grids and
 // carries the menus, toolbars and status bar from which every other window is reached.
 // Those windows are handed the document and call back through the operations below.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TMainWindowOperations {
     Q_OBJECT
 public:
     static constexpr int TabCount = kMainGridCount;
@@ -46,25 +47,25 @@ public:
 
     // Replaces the document by a new one of the family and touchscreen language: default
     // names for Chinese (19), English names otherwise; named displayName, unmodified.
-    void NewDocument(TPanelFamily family, std::uint8_t language, const QString& displayName);
+    void NewDocument(TPanelFamily family, int language, const QString& displayName) override;
     // Opens a label file; does nothing when no file exists at the path. A file that
     // cannot be read or is no label file is reported, leaving an empty document.
-    void OpenDocument(const QString& path);
+    void OpenDocument(const QString& path) override;
     // Saves the document to the path (after committing open edits) and writes the
     // settings. False, after telling the user, when the file could not be written:
     // the document then stays modified.
-    bool SaveDocumentTo(const QString& path);
+    bool SaveDocumentTo(const QString& path) override;
     // The touchscreen product of the card last imported from or transferred to
     // (0 none, 3 QZ80 KAV, 7 QZ60 KAV, 5 and 9 DL/NX); SetProductCode also refreshes
     // the status bar, StoreProductCode does not.
-    void SetProductCode(int code);
-    void StoreProductCode(int code);
+    void SetProductCode(int code) override;
+    void StoreProductCode(int code) override;
     // Sets the document's panel family and rebuilds the grids for it.
-    void ApplyPanelFamily(TPanelFamily family);
+    void ApplyPanelFamily(TPanelFamily family) override;
     // Opens Getting Started on the page of the start option (0 Recommended, 1 Recent).
     void ShowGettingStarted(int startOption);
     // Ends every open label edit, keeping the typed text.
-    void CommitEdits();
+    void CommitEdits() override;
     // After the Language Translation window saved a language file: texts, default
     // label names and fonts follow the new files; Modified stays as it was.
     void ReloadLanguages();
@@ -72,28 +73,29 @@ public:
     void LocaliseMainWindow();
 
     // --- Settings and recent files ---
-    int StartOption() const;
+    int StartOption() const override;
     // Into the settings in memory; reaches the file with the next WriteSettings.
-    void StoreStartOption(int option);
+    void StoreStartOption(int option) override;
     // The full write of the settings file.
     bool WriteSettings();
     // Puts a label file first in the recent files.
     void AddRecentFile(const QString& path);
-    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+    QStringList RecentFiles() const override;
     const TMainSettings& Settings() const { return *settings_; }
 
     // --- State ---
-    TMTDataFile& Document() const { return *document_; }
+    TMTDataFile& Document() override { return *document_; }
+    const TMTDataFile& Document() const { return *document_; }
     TLocalisation& Localisation() const { return localisation_; }
     // The path of the current label file, or the display name of a new document.
-    const QString& CurrentFileName() const { return currentFileName_; }
-    const QString& LastFolder() const { return lastFolder_; }
+    QString CurrentFileName() const override { return currentFileName_; }
+    QString LastFolder() const override { return lastFolder_; }
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
     // The drive of the card the document came from; handed to the Transfer window.
-    const QString& CardDrive() const { return cardDrive_; }
-    void SetCardDrive(const QString& drive) { cardDrive_ = drive; }
+    QString CardDrive() const override { return cardDrive_; }
+    void SetCardDrive(const QString& drive) override { cardDrive_ = drive; }
     int ProductCode() const { return productCode_; }
-    int GridFontSize() const { return gridContext_.GridFontSize; }
+    int GridFontSize() const override { return gridContext_.GridFontSize; }
     // The program's data folder, where the dialogs start.
     const QString& DataFolder() const { return dataFolder_; }
     // DataFolder + "Languages/Chinese.lan", the file the translator edits.

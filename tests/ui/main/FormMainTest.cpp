@@ -307,7 +307,7 @@ private slots:
         QVERIFY(!test.Document().Modified());
         QVERIFY(!test.Document().LabelSetID.IsNull());
         QCOMPARE(window.StartOption(), 1);
-        QCOMPARE(window.RecentFiles(), std::vector<std::string>{saved.toStdString()});
+        QCOMPARE(window.RecentFiles(), QStringList{saved});
         const TGUID savedID = test.Document().LabelSetID;
 
         // A second save of an unmodified document goes to the same file without a dialog.
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(test.messages.size(), 1);
         QVERIFY2(test.messages[0].contains(QStringLiteral("site.mtl")), qPrintable(test.messages[0]));
         QVERIFY(test.Document().Modified());
-        QVERIFY(test.window->RecentFiles().empty());
+        QVERIFY(test.window->RecentFiles().isEmpty());
         // The settings are written all the same.
         QVERIFY(QFile::exists(QString::fromStdString(test.window->Settings().Path())));
     }

@@ -33,6 +33,13 @@ std::string WindowSettingsPath() {
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
 }
 
+QStringList Paths(const std::vector<std::string>& paths) {
+    QStringList list;
+    for (const std::string& path : paths)
+        list.append(QString::fromStdString(path));
+    return list;
+}
+
 std::string Touch(const std::string& path) {
     WriteText(path, "x");
     return path;
@@ -272,7 +279,7 @@ private slots:
             }
             window->OpenDocument(QString::fromStdString(paths[2]));
             std::rotate(paths.begin(), paths.begin() + 2, paths.begin() + 3);
-            QCOMPARE(window->RecentFiles(), paths);
+            QCOMPARE(window->RecentFiles(), Paths(paths));
             QVERIFY(window->close());
         }
         TMainSettings settings(WindowSettingsPath());
@@ -281,7 +288,7 @@ private slots:
         QCOMPARE(settings.LastFolder(), documents.Path().toStdString());
         auto window = ShowStartedMainWindow(localisation);
         QVERIFY(window);
-        QCOMPARE(window->RecentFiles(), eight);
+        QCOMPARE(window->RecentFiles(), Paths(eight));
         QCOMPARE(window->LastFolder(), documents.Path());
     }
 };
