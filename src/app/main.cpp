@@ -1,11 +1,31 @@
+#include "localisation/LanguageStartup.h"
+#include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
+#include "ui/main/LocaliseForm.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+
+    // The languages come first: every window takes its texts and fonts from them.
+    nomenta::TLocalisation localisation;
+    const std::string failure = nomenta::StartLocalisation(
+        localisation, nomenta::PlatformLocalisationEnvironment([] { return nomenta::InstalledFontFamilies(); }));
+    if (!failure.empty()) {
+        // No window of the program exists yet, so the platform's plain box says it.
+        QMessageBox::warning(nullptr, QStringLiteral("Touchscreen Nomenta"), QString::fromStdString(failure),
+                             QMessageBox::Ok);
+    }
+
     QApplication::setApplicationName(QStringLiteral("Touchscreen Nomenta"));
-    nomenta::TfrmMain window;
-    window.show();
-    return QApplication::exec();
+    int result = 0;
+    {
+        nomenta::TfrmMain window(localisation);
+        window.show();
+        result = QApplication::exec();
+    }
+    nomenta::StopLocalisation(localisation);
+    return result;
 }

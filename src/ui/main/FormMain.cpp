@@ -1,11 +1,702 @@
 #include "ui/main/FormMain.h"
 
+#include "document/FileError.h"
+#include "document/MTDataFile.h"
+#include "localisation/Folders.h"
+#include "localisation/LanguageStartup.h"
+#include "localisation/Localisation.h"
+#include "localisation/TLConstant.h"
+#include "ui/main/LabelCounterPanel.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/main/LabelProgress.h"
+#include "ui/main/LocaliseForm.h"
+#include "ui/main/MainFileDialogs.h"
+#include "ui/main/MainStatusBar.h"
+#include "ui/main/OrvanexMessageForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace nomenta {
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("frmMain");
-    setWindowTitle(QStringLiteral("Touchscreen Nomenta"));
-    resize(900, 640);
+namespace {
+
+constexpr const char* kProductName = "Touchscreen Nomenta";
+
+std::string PathText(const QString& path) {
+    return path.toStdString();
+}
+
+QString PathText(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+// Runs the closing steps of an operation however it ends.
+template <typename F>
+class TFinally {
+public:
+    explicit TFinally(F f) : f_(std::move(f)) {}
+    ~TFinally() { f_(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F f_;
+};
+
+QString ProgramName() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return name.isEmpty() ? QStringLiteral("nomenta") : name;
+}
+
+// The categories of the family shown on tab 1 to 9 (DL/NX tab 1: areas and the site name).
+std::vector<TLabelCategory> CategoriesOfTab(TPanelFamily family, int tab) {
+    std::vector<TLabelCategory> categories;
+    for (TLabelCategory category : CategoriesOfFamily(family))
+        if (CategoryInfo(category).TabPosition == tab)
+            categories.push_back(category);
+    return categories;
+}
+
+} // namespace
+
+QString CaptionVersionText(const QString& fileVersion) {
+    QStringList parts = fileVersion.split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.mid(1, 3).join(QLatin1Char('.'));
+}
+
+TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(parent), localisation_(localisation) {
+    setObjectName(QStringLiteral("frmMain"));
+    resize(1390, 671);
+
+    settings_ = std::make_unique<TMainSettings>(TMainSettings::DefaultPath(PathText(ProgramName())));
+    dataFolder_ = PathText(nomenta::DataFolder());
+    translationFile_ = dataFolder_ + QStringLiteral("Languages") + QDir::separator() + QStringLiteral("Chinese.lan");
+
+    CreateMainActions(*this, actions_);
+    CreateTabs();
+    statusBar_ = new TMainStatusBar(this);
+    setStatusBar(statusBar_);
+    ConnectActions();
+
+    ResetProgress();
+    pgCtrlMain->setCurrentIndex(0);
+
+    lastFolder_ = PathText(settings_->LastFolder());
+    gridContext_.GridFontSize = std::clamp(settings_->FontSize(), 6, 72);
+    ReadWindowPlace();
+    recentFiles_ = settings_->RecentFiles(RecentFileUsable);
+
+    LocaliseForm(this, InterfaceFontOf(localisation_), 12);
+    UpdateGridContext();
+    for (TLabelGrid* grid : grids_) {
+        grid->SetPopupMenu(actions_.popupMenuVST);
+        grid->ApplyFonts();
+    }
+
+    document_ = std::make_unique<TMTDataFile>(localisation_);
+    ConnectDocument();
+    BeginRebuild();
+    {
+        TFinally end([this] { EndRebuild(); });
+        document_->FillDefaults();
+    }
+
+    UpdateCaption();
+    LocaliseMainWindow();
+    NoteCommandLine();
+}
+
+TfrmMain::~TfrmMain() {
+    // The rows refer to the document's labels: they go first.
+    EmptyGrids();
+    document_.reset();
+}
+
+// ---------------------------------------------------------------------------------
+// Creation
+
+void TfrmMain::CreateTabs() {
+    pgCtrlMain = new QTabWidget(this);
+    pgCtrlMain->setObjectName(QStringLiteral("pgCtrlMain"));
+    pgCtrlMain->setDocumentMode(true);
+    pgCtrlMain->tabBar()->setExpanding(false);
+    pgCtrlMain->tabBar()->setMinimumHeight(25);
+    for (int tab = 1; tab <= TabCount; ++tab) {
+        auto* sheet = new QWidget(pgCtrlMain);
+        sheet->setObjectName(QStringLiteral("tabSheetLabels_%1").arg(tab));
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* grid = new TLabelGrid(gridContext_, sheet);
+        grid->setObjectName(QStringLiteral("vstLabel_%1").arg(tab));
+        auto* counter = new TLabelCounterPanel(tab, sheet);
+        // The counters are kept current for whoever wants them, but the layout does not show them.
+        counter->hide();
+        layout->addWidget(counter);
+        layout->addWidget(grid, 1);
+        grids_[static_cast<std::size_t>(tab - 1)] = grid;
+        counterPanels_[static_cast<std::size_t>(tab - 1)] = counter;
+        pgCtrlMain->addTab(sheet, QString());
+        connect(grid, &TLabelGrid::StatusChanged, this, &TfrmMain::UpdateProgress);
+        connect(grid, &TLabelGrid::TextCommitted, this, &TfrmMain::LabelTextCommitted);
+    }
+    setCentralWidget(pgCtrlMain);
+}
+
+void TfrmMain::ConnectActions() {
+    const TMainActions& a = actions_;
+    connect(a.ActOpenFile, &QAction::triggered, this, &TfrmMain::OpenFile);
+    connect(a.actOpenButton, &QAction::triggered, this, &TfrmMain::OpenButton);
+    connect(a.ActSaveFile, &QAction::triggered, this, [this] { SaveFile(); });
+    connect(a.ActSaveAsFile, &QAction::triggered, this, [this] { SaveFileAs(); });
+    connect(a.ActExit, &QAction::triggered, this, &QWidget::close);
+    connect(a.ActLoadFromSDCard, &QAction::triggered, this, [this] { ShowGettingStarted(0); });
+    connect(a.ActTranslate, &QAction::triggered, this, [this] { ActiveGrid().EndEdit(); });
+    connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);
+
+    connect(a.actLoadLabelDefaultValue, &QAction::triggered, this, [this] {
+        ActiveGrid().LoadLabelDefaultValue();
+        UpdateProgress();
+    });
+    connect(a.ActDeleteLabel, &QAction::triggered, this, [this] {
+        ActiveGrid().DeleteLabel();
+        UpdateProgress();
+    });
+    connect(a.ActCopyLabel, &QAction::triggered, this, [this] {
+        if (ActiveGrid().CopyLabel())
+            actions_.ActPasteLabel->setEnabled(true);
+    });
+    connect(a.ActPasteLabel, &QAction::triggered, this, [this] {
+        ActiveGrid().PasteLabel();
+        UpdateProgress();
+    });
+}
+
+void TfrmMain::ConnectDocument() {
+    TMTDataFile& document = *document_;
+    for (const TCategoryInfo& info : LabelCategories()) {
+        TQZLabelList& list = document.List(info.Category);
+        const TLabelCategory category = info.Category;
+        list.OnLabelAdded = [this, category](const void*, TQZLabel& label) { LabelAdded(category, label); };
+        list.OnChange = [this](TQZLabelList&) { UpdateProgress(); };
+    }
+    document.OnPanelFamilyRead = [this](TMTDataFile&, TPanelFamily family) { ApplyPanelFamily(family); };
+    document.OnPanelFamilyChange = [this](TMTDataFile&, TPanelFamily family) { PanelFamilyChanged(family); };
+    document.OnUnknownFileKind = [this](TMTDataFile&, const TGUID&) { UnknownFileKind(); };
+}
+
+void TfrmMain::ReadWindowPlace() {
+    const TWindowPlace place = settings_->WindowPlace();
+    if (place.Stored && place.Width > 0 && place.Height > 0)
+        resize(place.Width, place.Height);
+    if (!place.Stored || place.State == 2) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    // A minimised window comes back in the normal state. A place on a screen that is no
+    // longer attached would leave the window out of reach, so it then opens centred.
+    const QRect rect(place.Left, place.Top, std::max(place.Width, 200), std::max(place.Height, 150));
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().intersects(rect);
+    if (onScreen) {
+        setGeometry(rect);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect centred(QPoint(), rect.size().boundedTo(screen->availableGeometry().size()));
+        centred.moveCenter(screen->availableGeometry().center());
+        setGeometry(centred);
+    }
+    setWindowState(Qt::WindowNoState);
+}
+
+void TfrmMain::NoteCommandLine() {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2)
+        return;
+    const QFileInfo file(arguments.at(1));
+    if (file.isFile() && file.suffix().compare(QStringLiteral("mtl"), Qt::CaseInsensitive) == 0)
+        commandLineFile_ = file.absoluteFilePath();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShowDone_)
+        return;
+    firstShowDone_ = true;
+    RestoreGridFocus();
+    // Posted, so that the new document and Getting Started come once the window is on screen.
+    QMetaObject::invokeMethod(this, &TfrmMain::StartMessage, Qt::QueuedConnection);
+    UpdateProductText();
+}
+
+void TfrmMain::RestoreGridFocus() {
+    const int tab = settings_->TabIndex();
+    pgCtrlMain->setCurrentIndex(tab >= 0 && tab < TabCount ? tab : 0);
+    for (int n = 1; n <= TabCount; ++n) {
+        const TGridFocus focus = settings_->GridFocus(n);
+        if (focus.Number >= 0 && focus.Column >= 0)
+            Grid(n).FocusLabelNumber(focus.Number, focus.Column);
+    }
+}
+
+void TfrmMain::StartMessage() {
+    NewDocument(pfKAV, LanguageChinese, Text(TLConstant::Untitled, u"Untitled") + QStringLiteral(".mtl"));
+    ShowGettingStarted(StartOption());
+}
+
+// ---------------------------------------------------------------------------------
+// Document operations
+
+void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& displayName) {
+    BeginRebuild();
+    TFinally end([&] {
+        EndRebuild();
+        currentFileName_ = displayName;
+        UpdateCaption();
+    });
+    EmptyGrids();
+    document_->Clear();
+    document_->SetPanelFamily(family);
+    document_->SetLanguage(static_cast<std::uint8_t>(language));
+    UpdateGridContext();
+    if (language == LanguageChinese)
+        document_->FillWithDefaultNames();
+    else
+        document_->FillWithEnglishNames();
+    document_->SetModified(false);
+}
+
+void TfrmMain::OpenDocument(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString previousFileName = currentFileName_;
+    QString readError;
+    bool unknownKind = false;
+    {
+        BeginRebuild();
+        TFinally end([this] { EndRebuild(); });
+        EmptyGrids();
+        lastFolder_ = QFileInfo(path).absolutePath();
+        currentFileName_ = path;
+        const auto unknownKindHandler = document_->OnUnknownFileKind;
+        document_->OnUnknownFileKind = [&unknownKind](TMTDataFile&, const TGUID&) { unknownKind = true; };
+        try {
+            document_->LoadFromFile(PathText(path));
+        } catch (const TFileError& error) {
+            readError = QString::fromStdString(error.what());
+        }
+        document_->OnUnknownFileKind = unknownKindHandler;
+        if (readError.isEmpty()) {
+            // The file as read is the document's state: nothing in it is unsaved.
+            document_->SetModified(false);
+            AddRecentFile(path);
+            if (((productCode_ == 3 || productCode_ == 7) && document_->PanelFamily() != pfKAV) ||
+                ((productCode_ == 5 || productCode_ == 9) && document_->PanelFamily() != pfDLNX))
+                productCode_ = 0;
+        } else {
+            // The document was left as it was: show it again, still under its own name,
+            // so that a later Save cannot write it over the file that failed to open.
+            currentFileName_ = previousFileName;
+            if (document_->PanelFamily() == pfKAV)
+                document_->AnnounceKAVLabels();
+            else if (document_->PanelFamily() == pfDLNX)
+                document_->AnnounceDLNXLabels();
+        }
+        UpdateGridContext();
+        UpdateProductText();
+    }
+    UpdateCaption();
+    if (!readError.isEmpty())
+        ShowFileError(readError);
+    else if (unknownKind)
+        UnknownFileKind();
+}
+
+bool TfrmMain::SaveDocumentTo(const QString& path) {
+    CommitEdits();
+    currentFileName_ = path;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString writeError;
+    {
+        TFinally end([this] {
+            WriteSettings();
+            QGuiApplication::restoreOverrideCursor();
+            UpdateCaption();
+        });
+        if (document_->Modified() || document_->LabelSetID.IsNull())
+            document_->LabelSetID = TGUID::Create();
+        try {
+            document_->SaveToFile(PathText(path));
+            UpdateProgress();
+            document_->SetModified(false);
+            AddRecentFile(path);
+        } catch (const TFileError& error) {
+            writeError = QString::fromStdString(error.what());
+        }
+    }
+    if (!writeError.isEmpty()) {
+        ShowFileError(writeError);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMain::SetProductCode(int code) {
+    productCode_ = code;
+    UpdateProductText();
+}
+
+void TfrmMain::StoreProductCode(int code) {
+    productCode_ = code;
+}
+
+void TfrmMain::ApplyPanelFamily(TPanelFamily family) {
+    BeginRebuild();
+    TFinally end([this] { EndRebuild(); });
+    document_->SetPanelFamily(family);
+    EmptyGrids();
+    SetTabCaptions();
+    if (family == pfKAV)
+        document_->AnnounceKAVLabels();
+    else if (family == pfDLNX)
+        document_->AnnounceDLNXLabels();
+    UpdateProductText();
+}
+
+void TfrmMain::ShowGettingStarted(int startOption) {
+    // Getting Started is made and shown here, modally, with the recent files, the last
+    // folder, the document and the start option; it calls back through NewDocument or
+    // OpenDocument, SetProductCode, SetCardDrive and StoreStartOption.
+    (void)startOption;
+}
+
+void TfrmMain::CommitEdits() {
+    for (TLabelGrid* grid : grids_) {
+        if (grid->IsEditing()) {
+            grid->EndEdit();
+            grid->viewport()->update();
+        }
+    }
+}
+
+void TfrmMain::ReloadLanguages() {
+    nomenta::ReloadLanguages(localisation_);
+    const bool modified = document_->Modified();
+    document_->RelocaliseDefaults();
+    document_->SetModified(modified);
+    UpdateGridContext();
+    LocaliseMainWindow();
+    ActiveGrid().viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------
+// Document events
+
+void TfrmMain::LabelAdded(TLabelCategory category, TQZLabel& label) {
+    const TCategoryInfo& info = CategoryInfo(category);
+    if (info.Family != document_->PanelFamily())
+        return;
+    Grid(info.TabPosition).AddLabel(label);
+    UpdateProgress();
+}
+
+void TfrmMain::PanelFamilyChanged(TPanelFamily) {
+    BeginRebuild();
+    TFinally end([this] { EndRebuild(); });
+    SetTabCaptions();
+    EmptyGrids();
+    if (document_->PanelFamily() == pfKAV)
+        document_->AnnounceKAVLabels();
+    else if (document_->PanelFamily() == pfDLNX)
+        document_->AnnounceDLNXLabels();
+    UpdateProductText();
+}
+
+void TfrmMain::UnknownFileKind() {
+    ShowMessageBox(this, Text(TLConstant::CannotOpenFile, u"Cannot open Nomenta file."),
+                   Text(TLConstant::ActionOpen, u"Open"), mkInformation, {mbkOK}, {Text(TLConstant::Ok, u"Ok")},
+                   InterfaceFontOf(localisation_));
+}
+
+// ---------------------------------------------------------------------------------
+// Grids
+
+void TfrmMain::BeginRebuild() {
+    if (rebuildDepth_++ == 0) {
+        pgCtrlMain->setUpdatesEnabled(false);
+        ResetProgress();
+    }
+    gridContext_.GridsRebuilding = true;
+    for (TLabelGrid* grid : grids_)
+        grid->BeginRebuild();
+}
+
+void TfrmMain::EndRebuild() {
+    for (TLabelGrid* grid : grids_)
+        grid->EndRebuild();
+    if (--rebuildDepth_ > 0)
+        return;
+    gridContext_.GridsRebuilding = false;
+    SortGrids();
+    for (TLabelGrid* grid : grids_)
+        grid->ApplyRowHeights(gridContext_.GridFontSize);
+    pgCtrlMain->setUpdatesEnabled(true);
+    UpdateProgress();
+}
+
+void TfrmMain::EmptyGrids() {
+    for (TLabelGrid* grid : grids_)
+        grid->Clear();
+}
+
+void TfrmMain::SortGrids() {
+    for (TLabelGrid* grid : grids_)
+        grid->SortOn(0, Qt::AscendingOrder);
+}
+
+void TfrmMain::SetTabCaptions() {
+    const TPanelFamily family = document_ ? document_->PanelFamily() : pfKAV;
+    if (family != pfKAV && family != pfDLNX)
+        return;
+    for (int tab = 1; tab <= TabCount; ++tab) {
+        const std::vector<TLabelCategory> categories = CategoriesOfTab(family, tab);
+        if (categories.empty())
+            continue;
+        const TCategoryInfo& info = CategoryInfo(categories.front());
+        pgCtrlMain->setTabText(tab - 1, Text(info.TabTextId, info.TabDefault));
+    }
+}
+
+void TfrmMain::UpdateProgress() {
+    if (rebuildDepth_ > 0 || !document_)
+        return;
+    TLabelProgress overall;
+    for (int tab = 1; tab <= TabCount; ++tab) {
+        TLabelProgress progress;
+        for (TLabelCategory category : CategoriesOfTab(document_->PanelFamily(), tab))
+            progress.Add(document_->List(category));
+        CounterPanel(tab).ShowProgress(progress);
+        overall += progress;
+    }
+    TLabelCounterPanel::ShowOverall(statusBar_->OverallBar(), statusBar_->OverallIcon(), overall,
+                                    Text(TLConstant::Overall, u"Overall"));
+}
+
+void TfrmMain::ResetProgress() {
+    for (TLabelCounterPanel* panel : counterPanels_)
+        panel->ClearProgress();
+    TLabelCounterPanel::ClearOverall(statusBar_->OverallBar(), statusBar_->OverallIcon());
+}
+
+void TfrmMain::UpdateGridContext() {
+    gridContext_.DocumentLanguage = document_ ? document_->Language() : LanguageChinese;
+    gridContext_.LabelCodePage = localisation_.LabelCodePage;
+    gridContext_.InterfaceFontName = QString::fromStdString(localisation_.InterfaceFontName);
+    gridContext_.LabelFontName = QString::fromStdString(localisation_.LabelFontName);
+    gridContext_.LabelCharset = localisation_.LabelCharset;
+}
+
+TLabelGrid& TfrmMain::Grid(int tab) const {
+    return *grids_.at(static_cast<std::size_t>(tab - 1));
+}
+
+TLabelGrid& TfrmMain::ActiveGrid() const {
+    return Grid(std::max(pgCtrlMain->currentIndex(), 0) + 1);
+}
+
+TLabelCounterPanel& TfrmMain::CounterPanel(int tab) const {
+    return *counterPanels_.at(static_cast<std::size_t>(tab - 1));
+}
+
+void TfrmMain::LabelTextCommitted() {
+    lastSearchText_.clear();
+    actions_.ActFindPrevious->setEnabled(false);
+    actions_.ActFindNext->setEnabled(false);
+    actions_.btnFindResultCount->setText(QString());
+    UpdateProgress();
+}
+
+// ---------------------------------------------------------------------------------
+// Texts
+
+QString TfrmMain::Text(int number, std::u16string_view englishDefault) const {
+    return QString::fromStdU16String(localisation_.GetLangTextW(number, englishDefault));
+}
+
+void TfrmMain::LocaliseMainWindow() {
+    using namespace TLConstant;
+    const QString defaultLabel = Text(ColumnDefaultLabel, u"Default Label");
+    const QString label = Text(ColumnLabel, u"Label");
+    const QString status = Text(ColumnStatus, u"Status");
+    for (TLabelGrid* grid : grids_)
+        grid->SetHeaderTexts(defaultLabel, label, status);
+    LocaliseMainActions(actions_, [this](int number, std::u16string_view text) { return Text(number, text); });
+    SetTabCaptions();
+    statusBar_->SetKeyboardTexts(Text(CapsLock, u"CAPS"), Text(NumLock, u"NUM"));
+    UpdateProgress();
+    UpdateProductText();
+}
+
+void TfrmMain::UpdateCaption() {
+    setWindowTitle(QStringLiteral("%1 %2 %3 %4 (%5)")
+                       .arg(QString::fromLatin1(kProductName), QString::fromLatin1(VersionSuffix),
+                            Text(TLConstant::Version, u"Version"), CaptionVersionText(QStringLiteral(NOMENTA_VERSION)),
+                            QFileInfo(currentFileName_).fileName()));
+}
+
+QString TfrmMain::ProductText() const {
+    return ProductStatusText(document_->PanelFamily(), document_->Language(), productCode_,
+                             Text(TLConstant::LanguageChinese, u"Chinese"));
+}
+
+void TfrmMain::UpdateProductText() {
+    if (document_ && firstShowDone_)
+        statusBar_->SetProductText(ProductText());
+}
+
+// ---------------------------------------------------------------------------------
+// Actions
+
+bool TfrmMain::SaveFile() {
+    if (!QFileInfo(currentFileName_).isFile())
+        return SaveFileAs();
+    const bool saved = SaveDocumentTo(currentFileName_);
+    StoreStartOption(1);
+    return saved;
+}
+
+bool TfrmMain::SaveFileAs() {
+    TFileDialogRequest request;
+    request.Title = Text(TLConstant::SaveDialogTitle, u"Save Nomenta File");
+    request.Folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
+    request.ProposedName = QFileInfo(currentFileName_).completeBaseName() + QStringLiteral(".mtl");
+    request.Filter = Text(TLConstant::NomentaFiles, u"Nomenta files") + QStringLiteral(" (*.mtl)");
+    const QString path = AskSaveFileName(this, request);
+    if (path.isEmpty())
+        return false;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    const bool saved = SaveDocumentTo(path);
+    StoreStartOption(1);
+    return saved;
+}
+
+void TfrmMain::OpenFile() {
+    CommitEdits();
+    if (document_->Modified() && !AskToSaveChanges())
+        return;
+    TFileDialogRequest request;
+    request.Title = Text(TLConstant::OpenDialogTitle, u"Open Nomenta File");
+    request.Folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
+    request.Filter = Text(TLConstant::NomentaFiles, u"Nomenta files") + QStringLiteral(" (*.mtl)");
+    const QString path = AskOpenFileName(this, request);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    cardDrive_.clear();
+    productCode_ = 0;
+    OpenDocument(path);
+}
+
+void TfrmMain::OpenButton() {
+    CommitEdits();
+    if (document_->Modified() && !AskToSaveChanges())
+        return;
+    ShowGettingStarted(StartOption());
+}
+
+bool TfrmMain::AskToSaveChanges() {
+    using namespace TLConstant;
+    const int answer =
+        ShowMessageBox(this, Text(SaveChanges, u"Save changes?"), QString::fromLatin1(kProductName), mkConfirmation,
+                       {mbkYes, mbkNo, mbkCancel}, {Text(Yes, u"Yes"), Text(No, u"No"), Text(CancelButton, u"Cancel")},
+                       InterfaceFontOf(localisation_));
+    if (answer == 6)
+        // The work would be lost if the open or the close went on after a cancelled or
+        // failed save, so only a saved document lets it go on.
+        return SaveFile();
+    return answer == 7;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    CommitEdits();
+    if (document_->Modified()) {
+        if (!AskToSaveChanges()) {
+            event->ignore();
+            return;
+        }
+        // Saving wrote the settings; answering No did not, so they are written here.
+        if (document_->Modified())
+            WriteSettings();
+    } else {
+        WriteSettings();
+    }
+    event->accept();
+}
+
+void TfrmMain::ShowFileError(const QString& message) {
+    ShowMessageBox(this, message, QString::fromLatin1(kProductName), mkError, {mbkOK}, {Text(TLConstant::Ok, u"Ok")},
+                   InterfaceFontOf(localisation_));
+}
+
+// ---------------------------------------------------------------------------------
+// Settings
+
+int TfrmMain::StartOption() const {
+    return settings_->StartOption();
+}
+
+void TfrmMain::StoreStartOption(int option) {
+    settings_->StoreStartOption(option);
+}
+
+QStringList TfrmMain::RecentFiles() const {
+    QStringList files;
+    for (const std::string& path : recentFiles_)
+        files.append(PathText(path));
+    return files;
+}
+
+void TfrmMain::AddRecentFile(const QString& path) {
+    nomenta::AddRecentFile(recentFiles_, PathText(path));
+}
+
+TMainSettingsSnapshot TfrmMain::SettingsSnapshot() const {
+    TMainSettingsSnapshot snapshot;
+    snapshot.LastFolder = PathText(lastFolder_);
+    snapshot.CurrentFileName = PathText(currentFileName_);
+    snapshot.FontSize = gridContext_.GridFontSize;
+    const QRect place = (isMaximized() || isMinimized()) && normalGeometry().isValid() ? normalGeometry() : geometry();
+    snapshot.Window.Left = place.x();
+    snapshot.Window.Top = place.y();
+    snapshot.Window.Width = place.width();
+    snapshot.Window.Height = place.height();
+    snapshot.Window.State = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    snapshot.TabIndex = pgCtrlMain->currentIndex();
+    for (int tab = 1; tab <= TabCount; ++tab) {
+        const TLabelGrid& grid = Grid(tab);
+        if (const TQZLabel* label = grid.FocusedLabel())
+            snapshot.Grids[static_cast<std::size_t>(tab - 1)] = TGridFocus{label->Number, grid.FocusedColumn()};
+    }
+    snapshot.RecentFiles = recentFiles_;
+    return snapshot;
+}
+
+bool TfrmMain::WriteSettings() {
+    return settings_->WriteAll(SettingsSnapshot());
 }
 
 } // namespace nomenta

@@ -1,14 +1,191 @@
 #pragma once
 
+#include "document/LabelCategories.h"
+#include "ui/main/LabelGridContext.h"
+#include "ui/main/MainActions.h"
+#include "ui/main/MainSettings.h"
+#include "ui/main/MainWindowOperations.h"
+
 #include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTabWidget;
 
 namespace nomenta {
 
-// The main window: owner of the one label document for the whole run.
-class TfrmMain : public QMainWindow {
+class TLabelCounterPanel;
+class TLabelGrid;
+class TLocalisation;
+class TMainStatusBar;
+class TMTDataFile;
+class TQZLabel;
+
+// The main window: owner of the one label document for the whole run, of the settings
+// and the recent files. It shows the document's labels in nine tabs of label grids and
+// carries the menus, toolbars and status bar from which every other window is reached.
+// Those windows are handed the document and call back through the operations below.
+class TfrmMain : public QMainWindow, public TMainWindowOperations {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    static constexpr int TabCount = kMainGridCount;
+    // Shown in the caption after the product name.
+    static constexpr const char* VersionSuffix = "BETA";
+
+    // The localisation state gives every text and font; it must outlive the window.
+    // The settings are read from TMainSettings::DefaultPath of the program's name.
+    explicit TfrmMain(TLocalisation& localisation, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // --- Operations for the other windows ---
+
+    // Replaces the document by a new one of the family and touchscreen language: default
+    // names for Chinese (19), English names otherwise; named displayName, unmodified.
+    void NewDocument(TPanelFamily family, int language, const QString& displayName) override;
+    // Opens a label file; does nothing when no file exists at the path. A file that
+    // cannot be read or is no label file is reported, leaving an empty document.
+    void OpenDocument(const QString& path) override;
+    // Saves the document to the path (after committing open edits) and writes the
+    // settings. False, after telling the user, when the file could not be written:
+    // the document then stays modified.
+    bool SaveDocumentTo(const QString& path) override;
+    // The touchscreen product of the card last imported from or transferred to
+    // (0 none, 3 QZ80 KAV, 7 QZ60 KAV, 5 and 9 DL/NX); SetProductCode also refreshes
+    // the status bar, StoreProductCode does not.
+    void SetProductCode(int code) override;
+    void StoreProductCode(int code) override;
+    // Sets the document's panel family and rebuilds the grids for it.
+    void ApplyPanelFamily(TPanelFamily family) override;
+    // Opens Getting Started on the page of the start option (0 Recommended, 1 Recent).
+    void ShowGettingStarted(int startOption);
+    // Ends every open label edit, keeping the typed text.
+    void CommitEdits() override;
+    // After the Language Translation window saved a language file: texts, default
+    // label names and fonts follow the new files; Modified stays as it was.
+    void ReloadLanguages();
+    // Sets every text of the window in the interface language.
+    void LocaliseMainWindow();
+
+    // --- Settings and recent files ---
+    int StartOption() const override;
+    // Into the settings in memory; reaches the file with the next WriteSettings.
+    void StoreStartOption(int option) override;
+    // The full write of the settings file.
+    bool WriteSettings();
+    // Puts a label file first in the recent files.
+    void AddRecentFile(const QString& path);
+    QStringList RecentFiles() const override;
+    const TMainSettings& Settings() const { return *settings_; }
+
+    // --- State ---
+    TMTDataFile& Document() override { return *document_; }
+    const TMTDataFile& Document() const { return *document_; }
+    TLocalisation& Localisation() const { return localisation_; }
+    // The path of the current label file, or the display name of a new document.
+    QString CurrentFileName() const override { return currentFileName_; }
+    QString LastFolder() const override { return lastFolder_; }
+    void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
+    // The drive of the card the document came from; handed to the Transfer window.
+    QString CardDrive() const override { return cardDrive_; }
+    void SetCardDrive(const QString& drive) override { cardDrive_ = drive; }
+    int ProductCode() const { return productCode_; }
+    int GridFontSize() const override { return gridContext_.GridFontSize; }
+    // The program's data folder, where the dialogs start.
+    const QString& DataFolder() const { return dataFolder_; }
+    // DataFolder + "Languages/Chinese.lan", the file the translator edits.
+    const QString& TranslationFile() const { return translationFile_; }
+    // The label grid of tab 1 to 9, and of the active tab.
+    TLabelGrid& Grid(int tab) const;
+    TLabelGrid& ActiveGrid() const;
+    TLabelCounterPanel& CounterPanel(int tab) const;
+    const TMainActions& Actions() const { return actions_; }
+    // The text the status bar's product pane shows.
+    QString ProductText() const;
+    // The first command-line argument when it named an existing ".mtl" file.
+    const QString& CommandLineFile() const { return commandLineFile_; }
+
+    // An interface text as Unicode text.
+    QString Text(int number, std::u16string_view englishDefault) const;
+
+    // --- Actions ---
+    // Save: Save As for a new document, else saved where it was. False when not saved.
+    bool SaveFile();
+    // Save As: asks for a name; false when cancelled or not saved.
+    bool SaveFileAs();
+    // The menu's Open: the question about unsaved changes, then the open dialog.
+    void OpenFile();
+    // The toolbar's Open: the question, then Getting Started.
+    void OpenButton();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateTabs();
+    void ConnectActions();
+    void ConnectDocument();
+    void ReadWindowPlace();
+    void RestoreGridFocus();
+    void NoteCommandLine();
+    void StartMessage();
+
+    // Rows for a label added to a list of the current family.
+    void LabelAdded(TLabelCategory category, TQZLabel& label);
+    void PanelFamilyChanged(TPanelFamily family);
+    void UnknownFileKind();
+
+    // The common first and last steps of every rebuild of the grids.
+    void BeginRebuild();
+    void EndRebuild();
+    void EmptyGrids();
+    void SortGrids();
+    void SetTabCaptions();
+    void UpdateCaption();
+    void UpdateProductText();
+    void UpdateGridContext();
+    // Counters of every tab and the overall one; skipped while the grids are rebuilt.
+    void UpdateProgress();
+    void ResetProgress();
+
+    // "Save changes?" before an open or a close: true when the caller may go on (the
+    // document was saved, or the user chose not to).
+    bool AskToSaveChanges();
+    void LabelTextCommitted();
+    void ShowFileError(const QString& message);
+    TMainSettingsSnapshot SettingsSnapshot() const;
+
+    TLocalisation& localisation_;
+    std::unique_ptr<TMTDataFile> document_;
+    std::unique_ptr<TMainSettings> settings_;
+    TLabelGridContext gridContext_;
+    TMainActions actions_;
+    QTabWidget* pgCtrlMain = nullptr;
+    std::array<TLabelGrid*, TabCount> grids_{};
+    std::array<TLabelCounterPanel*, TabCount> counterPanels_{};
+    TMainStatusBar* statusBar_ = nullptr;
+
+    QString dataFolder_;
+    QString translationFile_;
+    QString lastFolder_;
+    QString currentFileName_;
+    QString cardDrive_;
+    QString commandLineFile_;
+    QString lastSearchText_;
+    int productCode_ = 0;
+    std::vector<std::string> recentFiles_;
+    int rebuildDepth_ = 0;
+    bool firstShowDone_ = false;
 };
+
+// The caption's version: the second to fourth numbers of the program's four-part
+// version ("1.0.0.0" reads "0.0.0").
+QString CaptionVersionText(const QString& fileVersion);
 
 } // namespace nomenta

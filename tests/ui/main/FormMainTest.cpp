@@ -1,19 +1,551 @@
-#include "ui/main/FormMain.h"
+#include "MainWindowTestSupport.h"
 
+#include "document/QZLabel.h"
+#include "ui/main/LabelEditDelegate.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/main/LabelGridModel.h"
+#include "ui/main/MainFileDialogs.h"
+#include "ui/main/MainStatusBar.h"
+#include "ui/main/OrvanexMessageForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
 #include <QtTest>
 
-using nomenta::TfrmMain;
+using namespace nomenta;
+using namespace nomenta::test;
+
+namespace {
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+constexpr int kCancel = 2;
+
+// A started main window over a documents folder of its own, in the English interface.
+class WindowUnderTest {
+public:
+    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) {
+        StartTestLocalisation(localisation, systemLanguage);
+        window = ShowStartedMainWindow(localisation);
+    }
+    ~WindowUnderTest() {
+        window.reset();
+        StopLocalisation(localisation);
+    }
+
+    TLabelGrid& Grid(int tab) { return window->Grid(tab); }
+    TMTDataFile& Document() { return window->Document(); }
+    TQZLabelList& List(TLabelCategory category) { return Document().List(category); }
+    QAction* Action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QTabWidget* Tabs() { return window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain")); }
+
+    // Shows the tab and clicks a cell of its grid (display row).
+    void Click(int tab, int row, int column, Qt::KeyboardModifiers modifiers = {}) {
+        Tabs()->setCurrentIndex(tab - 1);
+        TLabelGrid& grid = Grid(tab);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers,
+                          grid.visualRect(grid.model()->index(row, column)).center());
+    }
+
+    // The next "Save changes?" question gets the answer; the question is counted.
+    void AnswerNextQuestion(int answer) {
+        TOrvanexMessageForm::SetNextAnswerForTests([this, answer](TOrvanexMessageForm& box) {
+            messages << box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return answer;
+        });
+    }
+    // The next file dialog answers with the path; what it was asked is kept.
+    void AnswerNextFileDialog(const QString& path) {
+        SetNextFileDialogAnswerForTests([this, path](const TFileDialogRequest& request) {
+            fileRequests.push_back(request);
+            return path;
+        });
+    }
+
+    TTestDocuments documents;
+    TLocalisation localisation;
+    std::unique_ptr<TfrmMain> window;
+    QStringList messages;
+    std::vector<TFileDialogRequest> fileRequests;
+};
+
+} // namespace
 
 class FormMainTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensAndCloses() {
-        TfrmMain window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
-        QVERIFY(window.close());
-        QVERIFY(!window.isVisible());
+    void initTestCase() { qRegisterMetaType<TQZLabel*>(); }
+
+    void cleanup() {
+        TOrvanexMessageForm::SetNextAnswerForTests({});
+        SetNextFileDialogAnswerForTests({});
+    }
+
+    void startsWithANewChineseKAVDocument() {
+        WindowUnderTest test;
+        TfrmMain& window = *test.window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Touchscreen Nomenta BETA Version 0.0.0 (Untitled.mtl)"));
+        QCOMPARE(window.CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        QCOMPARE(test.Document().PanelFamily(), pfKAV);
+        QCOMPARE(test.Document().Language(), LanguageChinese);
+        QVERIFY(!test.Document().Modified());
+        QCOMPARE(test.Tabs()->count(), 9);
+        QCOMPARE(test.Tabs()->tabText(4), QStringLiteral("Doors"));
+        QCOMPARE(test.Tabs()->currentIndex(), 0);
+        // Default names come from the Chinese label language, and are the label names too.
+        const TQZLabel& area = test.List(TLabelCategory::KAVArea).Items(0);
+        QCOMPARE(Q(area.LabelName()), QStringLiteral("\u5206\u533A 1"));
+        QCOMPARE(test.Grid(1).RowCount(), 8);
+        auto* product = window.findChild<QLabel*>(QStringLiteral("stbPanelProduct"));
+        QVERIFY(product);
+        QCOMPARE(product->text(), QStringLiteral("KAV | Chinese"));
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("ActPasteLabel"))->isEnabled());
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("ActFindNext"))->isEnabled());
+        QCOMPARE(test.Action("actSearchAgain")->shortcut(), QKeySequence(Qt::Key_F3));
+    }
+
+    void theChineseInterfaceNamesEverything() {
+        WindowUnderTest test(kChineseSystem);
+        QCOMPARE(test.Tabs()->tabText(0), QStringLiteral("\u5206\u533A"));
+        QCOMPARE(test.window->windowTitle(),
+                 QStringLiteral("Touchscreen Nomenta BETA \u7248\u672C 0.0.0 (\u65E0\u6807\u9898.mtl)"));
+        // The Open button keeps its English caption.
+        QCOMPARE(test.Action("actOpenButton")->text(), QStringLiteral("Open"));
+        QVERIFY(test.Action("ActOpenFile")->text() != QStringLiteral("Open"));
+    }
+
+    void typingStopsAtTheMaximumAndCommitsTheName() {
+        WindowUnderTest test;
+        test.Click(3, 0, TLabelGridModel::ColumnLabelName);
+        QLineEdit* editor = test.Grid(3).LabelEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Kitchen door"));
+        QCOMPARE(editor->text(), QStringLiteral("Kitchen "));
+        const QModelIndex cell = test.Grid(3).model()->index(0, TLabelGridModel::ColumnLabelName);
+        QCOMPARE(test.Grid(3).Delegate().CounterText(cell), QStringLiteral("8/8"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!test.window->ActiveGrid().IsEditing());
+        const TQZLabel& zone = test.List(TLabelCategory::KAVZone).Items(0);
+        // A blank has a GB2312 code: it stays.
+        QCOMPARE(Q(zone.LabelName()), QStringLiteral("Kitchen "));
+        QCOMPARE(zone.Status(), 1);
+        QVERIFY(test.Document().Modified());
+    }
+
+    void committingTheSameTextSetsTheStatusOnly() {
+        WindowUnderTest test;
+        const TQZLabel& zone = test.List(TLabelCategory::KAVZone).Items(1);
+        const QString before = Q(zone.LabelName());
+        test.Click(3, 1, TLabelGridModel::ColumnLabelName);
+        QLineEdit* editor = test.Grid(3).LabelEditor();
+        QVERIFY(editor);
+        editor->setText(before);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!test.window->ActiveGrid().IsEditing());
+        QCOMPARE(zone.Status(), 1);
+        QCOMPARE(Q(zone.LabelName()), before);
+        QVERIFY(!test.Document().Modified());
+    }
+
+    void aChineseDocumentLosesTheEuroSign_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Chinese") << int(LanguageChinese) << QStringLiteral("Safe\u3000");
+        QTest::newRow("other") << 1 << QStringLiteral("Safe\u20AC");
+    }
+
+    void aChineseDocumentLosesTheEuroSign() {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        WindowUnderTest test;
+        test.window->NewDocument(pfKAV, static_cast<std::uint8_t>(language), QStringLiteral("Untitled.mtl"));
+        test.Click(2, 0, TLabelGridModel::ColumnLabelName);
+        QLineEdit* editor = test.Grid(2).LabelEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Safe\u20AC"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!test.window->ActiveGrid().IsEditing());
+        QCOMPARE(Q(test.List(TLabelCategory::KAVUser).Items(0).LabelName()), stored);
+    }
+
+    void deleteLabelEmptiesEverySelectedRow() {
+        WindowUnderTest test;
+        TQZLabelList& zones = test.List(TLabelCategory::KAVZone);
+        for (std::size_t i = 0; i < 6; ++i)
+            zones.Items(i).SetStatus(1);
+        test.Click(3, 0, TLabelGridModel::ColumnNumber);
+        for (int row = 1; row < 5; ++row)
+            test.Click(3, row, TLabelGridModel::ColumnNumber, Qt::ControlModifier);
+        QCOMPARE(test.Grid(3).SelectedLabels().size(), 5u);
+        test.Action("ActDeleteLabel")->trigger();
+        for (std::size_t i = 0; i < 5; ++i) {
+            QVERIFY(zones.Items(i).LabelName().empty());
+            QCOMPARE(zones.Items(i).Status(), 0);
+        }
+        QVERIFY(!zones.Items(5).LabelName().empty());
+        QCOMPARE(zones.Items(5).Status(), 1);
+        QVERIFY(test.Document().Modified());
+    }
+
+    void ctrlVFillsTheOtherSelectedRows() {
+        WindowUnderTest test;
+        QApplication::clipboard()->setText(QStringLiteral("Garage"));
+        test.Click(4, 0, TLabelGridModel::ColumnNumber);
+        test.Click(4, 1, TLabelGridModel::ColumnNumber, Qt::ControlModifier);
+        test.Click(4, 2, TLabelGridModel::ColumnLabelName, Qt::ControlModifier);
+        QLineEdit* editor = test.Grid(4).LabelEditor();
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Garage"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!test.window->ActiveGrid().IsEditing());
+        const TQZLabelList& plans = test.List(TLabelCategory::KAVFloorPlan);
+        for (std::size_t i = 0; i < 3; ++i) {
+            QCOMPARE(Q(plans.Items(i).LabelName()), QStringLiteral("Garage"));
+            QCOMPARE(plans.Items(i).Status(), 1);
+        }
+        QVERIFY(Q(plans.Items(3).LabelName()) != QStringLiteral("Garage"));
+    }
+
+    void copyEnablesPasteForEveryTab() {
+        WindowUnderTest test;
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Hall");
+        test.Click(3, 0, TLabelGridModel::ColumnNumber);
+        test.Action("ActCopyLabel")->trigger();
+        QVERIFY(test.Action("ActPasteLabel")->isEnabled());
+        test.Click(5, 1, TLabelGridModel::ColumnNumber);
+        test.Action("ActPasteLabel")->trigger();
+        QCOMPARE(Q(test.List(TLabelCategory::KAVDoor).Items(1).LabelName()), QStringLiteral("Hall"));
+        QCOMPARE(test.List(TLabelCategory::KAVDoor).Items(1).Status(), 1);
+    }
+
+    void headerClicksSortNaturally() {
+        WindowUnderTest test;
+        TQZLabelList& zones = test.List(TLabelCategory::KAVZone);
+        const char16_t* names[] = {u"Zone 10", u"Zone 2", u"", u"zone 3"};
+        for (std::size_t i = 0; i < 4; ++i)
+            zones.Items(i).SetLabelName(names[i]);
+        for (std::size_t i = 4; i < zones.Count(); ++i)
+            zones.Items(i).SetLabelName(u"~");
+        test.Tabs()->setCurrentIndex(2);
+        QHeaderView* header = test.Grid(3).header();
+        const auto clickHeader = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        };
+        // Right after a rebuild the grid is sorted on the number, ascending: the first
+        // click on another column sorts it descending.
+        clickHeader(TLabelGridModel::ColumnLabelName);
+        QCOMPARE(test.Grid(3).LabelAtRow(test.Grid(3).RowCount() - 1)->Number, 3);
+        clickHeader(TLabelGridModel::ColumnLabelName);
+        QStringList order;
+        for (int row = 0; row < 4; ++row)
+            order << Q(test.Grid(3).LabelAtRow(row)->LabelName());
+        QCOMPARE(order, (QStringList{QString(), QStringLiteral("Zone 2"), QStringLiteral("zone 3"),
+                                     QStringLiteral("Zone 10")}));
+    }
+
+    void aDLNXDocumentShowsItsTabsAndTheSiteNameLast() {
+        WindowUnderTest test;
+        test.window->NewDocument(pfDLNX, LanguageChinese, QStringLiteral("QZ80-DLNX.mtl"));
+        QStringList captions;
+        for (int i = 0; i < 9; ++i)
+            captions << test.Tabs()->tabText(i);
+        QCOMPARE(captions, (QStringList{"Areas", "Users", "Zones", "Floor Plans", "Outputs", "Modules",
+                                        "Wireless Keypad", "Wireless Siren", "Wireless Repeater"}));
+        TLabelGrid& grid = test.Grid(1);
+        QCOMPARE(grid.RowCount(), 3);
+        QCOMPARE(grid.LabelAtRow(0)->Number, 1);
+        QCOMPARE(grid.LabelAtRow(1)->Number, 2);
+        QCOMPARE(grid.LabelAtRow(2), &test.List(TLabelCategory::DLNXSiteName).Items(0));
+        QCOMPARE(test.window->windowTitle(), QStringLiteral("Touchscreen Nomenta BETA Version 0.0.0 (QZ80-DLNX.mtl)"));
+        QCOMPARE(test.window->findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(),
+                 QStringLiteral("DL/NX | Chinese"));
+    }
+
+    void applyPanelFamilyRebuildsTheGridsInPlace() {
+        WindowUnderTest test;
+        test.List(TLabelCategory::DLNXOutput).Items(0).SetLabelName(u"Siren");
+        test.window->ApplyPanelFamily(pfDLNX);
+        QCOMPARE(test.Tabs()->tabText(4), QStringLiteral("Outputs"));
+        QCOMPARE(Q(test.Grid(5).LabelAtRow(0)->LabelName()), QStringLiteral("Siren"));
+        QCOMPARE(test.Grid(5).RowCount(), int(test.List(TLabelCategory::DLNXOutput).Count()));
+        test.window->ApplyPanelFamily(pfKAV);
+        QCOMPARE(test.Tabs()->tabText(4), QStringLiteral("Doors"));
+        QCOMPARE(test.Grid(5).RowCount(), int(test.List(TLabelCategory::KAVDoor).Count()));
+    }
+
+    void saveProposesTheNewNameAndOpenReadsItBack() {
+        WindowUnderTest test;
+        TfrmMain& window = *test.window;
+        test.List(TLabelCategory::KAVZone).Items(4).SetLabelName(u"Office");
+        test.List(TLabelCategory::KAVZone).Items(4).SetStatus(1);
+        const QString path = test.documents.File(QStringLiteral("site"));
+        test.AnswerNextFileDialog(path);
+        test.Action("ActSaveFile")->trigger();
+        QCOMPARE(test.fileRequests.size(), 1u);
+        QCOMPARE(test.fileRequests[0].Kind, TFileDialogRequest::Save);
+        QCOMPARE(test.fileRequests[0].ProposedName, QStringLiteral("Untitled.mtl"));
+        QCOMPARE(test.fileRequests[0].Filter, QStringLiteral("Nomenta files (*.mtl)"));
+        const QString saved = path + QStringLiteral(".mtl");
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(window.CurrentFileName(), saved);
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral("(site.mtl)")));
+        QVERIFY(!test.Document().Modified());
+        QVERIFY(!test.Document().LabelSetID.IsNull());
+        QCOMPARE(window.StartOption(), 1);
+        QCOMPARE(window.RecentFiles(), QStringList{saved});
+        const TGUID savedID = test.Document().LabelSetID;
+
+        // A second save of an unmodified document goes to the same file without a dialog.
+        test.Action("ActSaveFile")->trigger();
+        QCOMPARE(test.fileRequests.size(), 1u);
+        QCOMPARE(test.Document().LabelSetID, savedID);
+
+        window.NewDocument(pfDLNX, 1, QStringLiteral("Untitled.mtl"));
+        test.AnswerNextFileDialog(saved);
+        test.Action("ActOpenFile")->trigger();
+        QCOMPARE(test.Document().PanelFamily(), pfKAV);
+        QCOMPARE(Q(test.List(TLabelCategory::KAVZone).Items(4).LabelName()), QStringLiteral("Office"));
+        QCOMPARE(test.List(TLabelCategory::KAVZone).Items(4).Status(), 1);
+        QCOMPARE(test.Grid(3).RowCount(), int(test.List(TLabelCategory::KAVZone).Count()));
+        QCOMPARE(test.Tabs()->tabText(4), QStringLiteral("Doors"));
+        QCOMPARE(test.Document().LabelSetID, savedID);
+        QCOMPARE(window.LastFolder(), test.documents.Path());
+        QVERIFY(!test.Document().Modified());
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral("(site.mtl)")));
+    }
+
+    void openingResetsAProductCodeOfTheOtherFamily_data() {
+        QTest::addColumn<int>("fileFamily");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("DL/NX file, KAV code") << int(pfDLNX) << 3 << 0 << QStringLiteral("DL/NX | Chinese");
+        QTest::newRow("KAV file, DL/NX code") << int(pfKAV) << 9 << 0 << QStringLiteral("KAV | Chinese");
+        QTest::newRow("KAV file, QZ60 code") << int(pfKAV) << 7 << 7 << QStringLiteral("QZ60 | KAV | Chinese");
+        QTest::newRow("DL/NX file, its code") << int(pfDLNX) << 9 << 9 << QStringLiteral("QZ80 | DL/NX | Chinese");
+    }
+
+    void openingResetsAProductCodeOfTheOtherFamily() {
+        QFETCH(int, fileFamily);
+        QFETCH(int, code);
+        QFETCH(int, expected);
+        QFETCH(QString, product);
+        WindowUnderTest test;
+        TfrmMain& window = *test.window;
+        window.NewDocument(static_cast<TPanelFamily>(fileFamily), LanguageChinese, QStringLiteral("x.mtl"));
+        const QString path = test.documents.File(QStringLiteral("family.mtl"));
+        QVERIFY(window.SaveDocumentTo(path));
+        window.NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
+        window.SetProductCode(code);
+        window.OpenDocument(path);
+        QCOMPARE(window.ProductCode(), expected);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(), product);
+    }
+
+    void openingAMissingFileDoesNothing() {
+        WindowUnderTest test;
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Kept");
+        test.window->OpenDocument(test.documents.File(QStringLiteral("none.mtl")));
+        QCOMPARE(Q(test.List(TLabelCategory::KAVZone).Items(0).LabelName()), QStringLiteral("Kept"));
+        QCOMPARE(test.window->CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        QVERIFY(test.messages.isEmpty());
+    }
+
+    void aFileOfAnotherKindCannotBeOpened() {
+        WindowUnderTest test;
+        const QString path = test.documents.File(QStringLiteral("other.mtl"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray payload(16, '\x5A');
+        QByteArray bytes(8, '\0');
+        bytes[0] = static_cast<char>(payload.size());
+        file.write(bytes + payload);
+        file.close();
+        QString caption;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
+            test.messages << box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            caption = box.windowTitle();
+            return 1;
+        });
+        test.window->OpenDocument(path);
+        QCOMPARE(test.messages, QStringList{QStringLiteral("Cannot open Nomenta file.")});
+        QCOMPARE(caption, QStringLiteral("Open"));
+        for (int tab = 1; tab <= 9; ++tab)
+            QCOMPARE(test.Grid(tab).RowCount(), 0);
+        QVERIFY(test.window->windowTitle().endsWith(QStringLiteral("(other.mtl)")));
+    }
+
+    void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo() {
+        WindowUnderTest test;
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
+        QVERIFY(test.Document().Modified());
+        test.AnswerNextQuestion(1);
+        const QString path = test.documents.File(QStringLiteral("missing-folder/site.mtl"));
+        QVERIFY(!test.window->SaveDocumentTo(path));
+        QCOMPARE(test.messages.size(), 1);
+        QVERIFY2(test.messages[0].contains(QStringLiteral("site.mtl")), qPrintable(test.messages[0]));
+        QVERIFY(test.Document().Modified());
+        QVERIFY(test.window->RecentFiles().isEmpty());
+        // The settings are written all the same.
+        QVERIFY(QFile::exists(QString::fromStdString(test.window->Settings().Path())));
+    }
+
+    void saveChangesBeforeOpen_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAsAnswer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << kYes << QStringLiteral("answer.mtl") << true << true;
+        QTest::newRow("Yes, Save As cancelled") << kYes << QString() << false << false;
+        QTest::newRow("No") << kNo << QString() << true << false;
+        QTest::newRow("Cancel") << kCancel << QString() << false << false;
+    }
+
+    void saveChangesBeforeOpen() {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAsAnswer);
+        QFETCH(bool, opened);
+        QFETCH(bool, saved);
+        WindowUnderTest test;
+        TfrmMain& window = *test.window;
+        const QString other = test.documents.File(QStringLiteral("other.mtl"));
+        window.NewDocument(pfDLNX, LanguageChinese, QStringLiteral("x.mtl"));
+        QVERIFY(window.SaveDocumentTo(other));
+        window.NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
+
+        test.AnswerNextQuestion(answer);
+        const QString saveAs = saveAsAnswer.isEmpty() ? QString() : test.documents.File(saveAsAnswer);
+        // The first dialog is Save As (after Yes) or Open; the open dialog follows Save As.
+        SetNextFileDialogAnswerForTests([&](const TFileDialogRequest& request) {
+            test.fileRequests.push_back(request);
+            if (request.Kind == TFileDialogRequest::Save) {
+                test.AnswerNextFileDialog(other);
+                return saveAs;
+            }
+            return other;
+        });
+        test.Action("ActOpenFile")->trigger();
+        QCOMPARE(test.messages, QStringList{QStringLiteral("Save changes?")});
+        QCOMPARE(test.Document().PanelFamily(), opened ? pfDLNX : pfKAV);
+        QCOMPARE(QFile::exists(saveAs), saved);
+        if (!opened)
+            QCOMPARE(Q(test.List(TLabelCategory::KAVZone).Items(0).LabelName()), QStringLiteral("Unsaved"));
+    }
+
+    void saveChangesOnClose_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAsAnswer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Yes") << kYes << QStringLiteral("closing.mtl") << true;
+        QTest::newRow("Yes, Save As cancelled") << kYes << QString() << false;
+        QTest::newRow("No") << kNo << QString() << true;
+        QTest::newRow("Cancel") << kCancel << QString() << false;
+    }
+
+    void saveChangesOnClose() {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAsAnswer);
+        QFETCH(bool, closes);
+        WindowUnderTest test;
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
+        test.AnswerNextQuestion(answer);
+        const QString saveAs = saveAsAnswer.isEmpty() ? QString() : test.documents.File(saveAsAnswer);
+        test.AnswerNextFileDialog(saveAs);
+        QCOMPARE(test.window->close(), closes);
+        QCOMPARE(test.messages, QStringList{QStringLiteral("Save changes?")});
+        QCOMPARE(test.window->isVisible(), !closes);
+        if (!saveAs.isEmpty())
+            QVERIFY(QFile::exists(saveAs));
+        QCOMPARE(QFile::exists(QString::fromStdString(test.window->Settings().Path())), closes);
+    }
+
+    void anUnmodifiedDocumentClosesWithoutAQuestion() {
+        WindowUnderTest test;
+        QVERIFY(test.window->close());
+        QVERIFY(test.messages.isEmpty());
+        QVERIFY(QFile::exists(QString::fromStdString(test.window->Settings().Path())));
+    }
+
+    void theOpenButtonAsksBeforeGettingStarted() {
+        WindowUnderTest test;
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
+        test.AnswerNextQuestion(kCancel);
+        test.Action("actOpenButton")->trigger();
+        QCOMPARE(test.messages, QStringList{QStringLiteral("Save changes?")});
+        test.messages.clear();
+        // Import never asks.
+        test.Action("ActLoadFromSDCard")->trigger();
+        QVERIFY(test.messages.isEmpty());
+    }
+
+    void theLanguageReloadKeepsTheModifiedFlag_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unmodified") << false;
+        QTest::newRow("modified") << true;
+    }
+
+    void theLanguageReloadKeepsTheModifiedFlag() {
+        QFETCH(bool, modified);
+        WindowUnderTest test;
+        test.Document().SetModified(modified);
+        test.window->ReloadLanguages();
+        QCOMPARE(test.Document().Modified(), modified);
+        QCOMPARE(test.Tabs()->tabText(0), QStringLiteral("Areas"));
+        QCOMPARE(test.Grid(1).model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Label"));
+    }
+
+    void theProductPaneOpensTheFileSetup() {
+        WindowUnderTest test;
+        QSignalSpy spy(test.Action("ActFileSetup"), &QAction::triggered);
+        auto* pane = test.window->findChild<QLabel*>(QStringLiteral("stbPanelProduct"));
+        QTest::mouseDClick(pane, Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void productTexts_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("KAV") << int(pfKAV) << 1 << 0 << QStringLiteral("KAV");
+        QTest::newRow("QZ80 KAV Chinese") << int(pfKAV) << 19 << 3 << QStringLiteral("QZ80 | KAV | Chinese");
+        QTest::newRow("QZ60 KAV Chinese") << int(pfKAV) << 19 << 7 << QStringLiteral("QZ60 | KAV | Chinese");
+        QTest::newRow("KAV with a DL/NX code") << int(pfKAV) << 19 << 9 << QStringLiteral("KAV | Chinese");
+        QTest::newRow("QZ80 DL/NX 5") << int(pfDLNX) << 1 << 5 << QStringLiteral("QZ80 | DL/NX");
+        QTest::newRow("QZ80 DL/NX 9") << int(pfDLNX) << 19 << 9 << QStringLiteral("QZ80 | DL/NX | Chinese");
+        QTest::newRow("none") << int(pfNone) << 19 << 3 << QStringLiteral("N/A");
+    }
+
+    void productTexts() {
+        QFETCH(int, family);
+        QFETCH(int, language);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(ProductStatusText(static_cast<TPanelFamily>(family), static_cast<std::uint8_t>(language), code,
+                                   QStringLiteral("Chinese")),
+                 text);
+    }
+
+    void captionVersions() {
+        QCOMPARE(CaptionVersionText(QStringLiteral("1.0.0.0")), QStringLiteral("0.0.0"));
+        QCOMPARE(CaptionVersionText(QStringLiteral("2.1.3.17")), QStringLiteral("1.3.17"));
+        QCOMPARE(CaptionVersionText(QStringLiteral("1.2")), QStringLiteral("2.0.0"));
     }
 };
 

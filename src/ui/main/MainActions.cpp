@@ -1,0 +1,199 @@
+#include "ui/main/MainActions.h"
+
+#include "localisation/TLConstant.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/main/MainIcons.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace nomenta {
+
+namespace {
+
+QAction* NewAction(QMainWindow& window, const char* name, TMainIcon icon, const QKeySequence& shortcut = {}) {
+    auto* action = new QAction(&window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setIcon(MainIcon(icon));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    window.addAction(action);
+    return action;
+}
+
+QToolBar* NewToolBar(QMainWindow& window, const char* name) {
+    auto* bar = new QToolBar(&window);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+QToolButton* ButtonOf(QToolBar* bar, QAction* action, const char* name) {
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    if (button)
+        button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void SetCaptionAndHint(QAction* action, const QString& text) {
+    action->setText(text);
+    action->setToolTip(text);
+    action->setStatusTip(text);
+}
+
+} // namespace
+
+void CreateMainActions(QMainWindow& window, TMainActions& a) {
+    a.ActNewFile = NewAction(window, "ActNewFile", TMainIcon::New);
+    a.ActOpenFile = NewAction(window, "ActOpenFile", TMainIcon::Open, QKeySequence::Open);
+    a.ActSaveFile = NewAction(window, "ActSaveFile", TMainIcon::Save, QKeySequence::Save);
+    a.ActSaveAsFile =
+        NewAction(window, "ActSaveAsFile", TMainIcon::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    a.ActPrint = NewAction(window, "ActPrint", TMainIcon::Print, QKeySequence::Print);
+    a.ActSearch = NewAction(window, "ActSearch", TMainIcon::Find, QKeySequence::Find);
+    a.ActFindPrevious = NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious);
+    a.ActFindNext = NewAction(window, "ActFindNext", TMainIcon::FindNext);
+    a.actSearchAgain = NewAction(window, "actSearchAgain", TMainIcon::FindNext, QKeySequence(Qt::Key_F3));
+    a.ActLoadFromSDCard = NewAction(window, "ActLoadFromSDCard", TMainIcon::Import);
+    a.ActSaveToSDCard = NewAction(window, "ActSaveToSDCard", TMainIcon::Transfer);
+    a.ActTranslate = NewAction(window, "ActTranslate", TMainIcon::Translate);
+    a.ActFileSetup = NewAction(window, "ActFileSetup", TMainIcon::FileSetup);
+    a.ActExit = NewAction(window, "ActExit", TMainIcon::Exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    a.ActInfo = NewAction(window, "ActInfo", TMainIcon::Info);
+    a.ActAbout = NewAction(window, "ActAbout", TMainIcon::About);
+    a.actLoadLabelDefaultValue = NewAction(window, "actLoadLabelDefaultValue", TMainIcon::LoadDefault);
+    a.ActDeleteLabel = NewAction(window, "ActDeleteLabel", TMainIcon::DeleteLabel);
+    a.ActCopyLabel = NewAction(window, "ActCopyLabel", TMainIcon::CopyLabel);
+    a.ActPasteLabel = NewAction(window, "ActPasteLabel", TMainIcon::PasteLabel);
+    a.actOpenButton = NewAction(window, "actOpenButton", TMainIcon::Open);
+    // Find Previous and Find Next wait for a search with hits; Paste for a first Copy.
+    a.ActFindPrevious->setEnabled(false);
+    a.ActFindNext->setEnabled(false);
+    a.ActPasteLabel->setEnabled(false);
+    // The grid handles the Delete key itself (and the editor its own); the menu shows no key.
+    a.ActDeleteLabel->setShortcutVisibleInContextMenu(false);
+
+    QMenuBar* menus = window.menuBar();
+    menus->setObjectName(QStringLiteral("mnuMain"));
+    a.mnuFile = menus->addMenu(QString());
+    a.mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    a.mnuFile->addAction(a.ActOpenFile);
+    a.mnuFile->addAction(a.ActSaveFile);
+    a.mnuFile->addAction(a.ActSaveAsFile);
+    a.mnuFile->addSeparator();
+    a.mnuFile->addAction(a.ActPrint);
+    a.mnuFile->addAction(a.ActSearch);
+    a.mnuFile->addAction(a.ActLoadFromSDCard);
+    a.mnuFile->addAction(a.ActSaveToSDCard);
+    a.mnuFile->addSeparator();
+    a.mnuFile->addAction(a.ActFileSetup);
+    a.mnuFile->addSeparator();
+    a.mnuFile->addAction(a.ActExit);
+    a.mnuHelp = menus->addMenu(QString());
+    a.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    a.mnuHelp->addAction(a.ActInfo);
+    a.mnuHelp->addAction(a.ActAbout);
+
+    a.popupMenuVST = TLabelGrid::CreatePopupMenu(&window, a.actLoadLabelDefaultValue, a.ActDeleteLabel, a.ActCopyLabel,
+                                                 a.ActPasteLabel);
+    a.popupMenuVST->setObjectName(QStringLiteral("popupMenuVST"));
+
+    a.tlbMain = NewToolBar(window, "tlbMain");
+    a.tlbMain->addAction(a.ActNewFile);
+    a.tlbMain->addAction(a.actOpenButton);
+    a.tlbMain->addAction(a.ActSaveFile);
+    a.tlbMain->addSeparator();
+    a.tlbMain->addAction(a.ActPrint);
+    a.tlbMain->addAction(a.ActInfo);
+    a.btnNew = ButtonOf(a.tlbMain, a.ActNewFile, "btnNew");
+    a.btnOpen = ButtonOf(a.tlbMain, a.actOpenButton, "btnOpen");
+    ButtonOf(a.tlbMain, a.ActSaveFile, "btnSave");
+    ButtonOf(a.tlbMain, a.ActPrint, "btnPrint");
+    ButtonOf(a.tlbMain, a.ActInfo, "btnInfo");
+    // The New button is kept but never shown: a new document comes through Getting Started.
+    a.ActNewFile->setVisible(false);
+
+    a.tlbSearch = NewToolBar(window, "tlbSearch");
+    a.tlbSearch->addAction(a.ActSearch);
+    a.btnSearch = ButtonOf(a.tlbSearch, a.ActSearch, "btnSearch");
+    auto* searchPanel = new QWidget(a.tlbSearch);
+    searchPanel->setObjectName(QStringLiteral("pnlSearch"));
+    auto* searchLayout = new QHBoxLayout(searchPanel);
+    searchLayout->setContentsMargins(4, 0, 2, 0);
+    searchLayout->setSpacing(4);
+    a.lblSearch = new QLabel(searchPanel);
+    a.lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    a.cbxSearch = new QComboBox(searchPanel);
+    a.cbxSearch->setObjectName(QStringLiteral("cbxSearch"));
+    a.cbxSearch->setEditable(true);
+    a.cbxSearch->setInsertPolicy(QComboBox::NoInsert);
+    a.cbxSearch->setMinimumContentsLength(18);
+    a.cbxSearch->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    searchLayout->addWidget(a.lblSearch, 0, Qt::AlignVCenter);
+    searchLayout->addWidget(a.cbxSearch, 0, Qt::AlignVCenter);
+    a.lblSearch->setBuddy(a.cbxSearch);
+    a.tlbSearch->addWidget(searchPanel);
+    a.tlbSearch->addAction(a.ActFindPrevious);
+    a.tlbSearch->addAction(a.ActFindNext);
+    ButtonOf(a.tlbSearch, a.ActFindPrevious, "btnFindPrevious");
+    ButtonOf(a.tlbSearch, a.ActFindNext, "btnFindNext");
+    a.btnFindResultCount = new QToolButton(a.tlbSearch);
+    a.btnFindResultCount->setObjectName(QStringLiteral("btnFindResultCount"));
+    a.btnFindResultCount->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    a.btnFindResultCount->setAutoRaise(true);
+    a.btnFindResultCount->setFocusPolicy(Qt::NoFocus);
+    a.btnFindResultCount->setMinimumWidth(48);
+    a.tlbSearch->addWidget(a.btnFindResultCount);
+
+    a.tlbTransfer = NewToolBar(window, "tlbTransfer");
+    a.tlbTransfer->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    a.tlbTransfer->addAction(a.ActSaveToSDCard);
+    a.tlbTransfer->addAction(a.ActTranslate);
+    a.btnTransfer = ButtonOf(a.tlbTransfer, a.ActSaveToSDCard, "btnTransfer");
+    a.btnTranslate = ButtonOf(a.tlbTransfer, a.ActTranslate, "btnTranslate");
+}
+
+void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
+    using namespace TLConstant;
+    a.mnuFile->setTitle(text(MenuFile, u"File"));
+    a.mnuHelp->setTitle(text(MenuHelp, u"Help"));
+    SetCaptionAndHint(a.ActNewFile, text(ActionNew, u"New"));
+    SetCaptionAndHint(a.ActOpenFile, text(ActionOpen, u"Open"));
+    SetCaptionAndHint(a.ActSaveFile, text(ActionSave, u"Save"));
+    SetCaptionAndHint(a.ActSaveAsFile, text(SaveAs, u"Save As"));
+    SetCaptionAndHint(a.ActPrint, text(ActionPrintLabels, u"Print Labels"));
+    SetCaptionAndHint(a.ActSearch, text(Find, u"Find"));
+    SetCaptionAndHint(a.ActFindPrevious, text(ActionFindPrevious, u"Find Previous"));
+    SetCaptionAndHint(a.ActFindNext, text(ActionFindNext, u"Find Next"));
+    SetCaptionAndHint(a.actSearchAgain, text(ActionFindNext, u"Find Next"));
+    SetCaptionAndHint(a.ActLoadFromSDCard, text(ActionImport, u"Import"));
+    SetCaptionAndHint(a.ActSaveToSDCard, text(Transfer, u"Transfer"));
+    SetCaptionAndHint(a.ActTranslate, text(Translate, u"Translate"));
+    a.ActFileSetup->setText(text(EditFileSetup, u"Edit File Setup"));
+    SetCaptionAndHint(a.ActExit, text(ActionExit, u"Exit"));
+    SetCaptionAndHint(a.ActInfo, text(ActionInfo, u"Info"));
+    SetCaptionAndHint(a.ActAbout, text(ActionAbout, u"About"));
+    SetCaptionAndHint(a.actLoadLabelDefaultValue, text(ActionLoadLabelDefault, u"Load Label Default Value"));
+    SetCaptionAndHint(a.ActDeleteLabel, text(ActionDeleteLabel, u"Delete Label"));
+    a.ActCopyLabel->setText(text(CopyLabel, u"Copy Label"));
+    a.ActPasteLabel->setText(text(PasteLabel, u"Paste Label"));
+    // The Open button keeps its English caption; only its hint follows the language.
+    a.actOpenButton->setText(QStringLiteral("Open"));
+    a.actOpenButton->setToolTip(text(ActionOpen, u"Open"));
+    a.lblSearch->setText(text(Find, u"Find") + QLatin1Char(':'));
+}
+
+} // namespace nomenta

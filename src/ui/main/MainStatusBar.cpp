@@ -1,0 +1,126 @@
+#include "ui/main/MainStatusBar.h"
+
+#include "ui/main/MainIcons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTime>
+#include <QTimer>
+
+namespace nomenta {
+
+QString ProductStatusText(TPanelFamily family, std::uint8_t language, int productCode, const QString& chinese) {
+    const QString suffix = language == LanguageChinese ? QStringLiteral(" | ") + chinese : QString();
+    switch (family) {
+    case pfKAV:
+        if (productCode == 3)
+            return QStringLiteral("QZ80 | KAV") + suffix;
+        if (productCode == 7)
+            return QStringLiteral("QZ60 | KAV") + suffix;
+        return QStringLiteral("KAV") + suffix;
+    case pfDLNX:
+        if (productCode == 5 || productCode == 9)
+            return QStringLiteral("QZ80 | DL/NX") + suffix;
+        return QStringLiteral("DL/NX") + suffix;
+    default:
+        return QStringLiteral("N/A");
+    }
+}
+
+TStatusPane::TStatusPane(QWidget* parent) : QLabel(parent) {}
+
+void TStatusPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("stbMain"));
+    setSizeGripEnabled(true);
+    // The panes draw their own separators; the style's item frames would double them.
+    setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    const auto pane = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setContentsMargins(8, 0, 8, 0);
+        return label;
+    };
+
+    stbPanelProduct = new TStatusPane(this);
+    stbPanelProduct->setObjectName(QStringLiteral("stbPanelProduct"));
+    stbPanelProduct->setAlignment(Qt::AlignCenter);
+    stbPanelProduct->setCursor(Qt::PointingHandCursor);
+    stbPanelProduct->setContentsMargins(10, 0, 10, 0);
+    stbPanelProduct->setText(QStringLiteral("N/A"));
+    connect(stbPanelProduct, &TStatusPane::doubleClicked, this, &TMainStatusBar::productDoubleClicked);
+
+    // The clock pane carries its glyph beside the time.
+    auto* clock = new QWidget(this);
+    clock->setObjectName(QStringLiteral("pnlClock"));
+    auto* clockLayout = new QHBoxLayout(clock);
+    clockLayout->setContentsMargins(8, 0, 8, 0);
+    clockLayout->setSpacing(5);
+    auto* clockGlyph = new QLabel(clock);
+    clockGlyph->setObjectName(QStringLiteral("imgClock"));
+    clockGlyph->setPixmap(MainIcon(TMainIcon::Clock).pixmap(16, 16));
+    stbTime = new QLabel(clock);
+    stbTime->setObjectName(QStringLiteral("stbTime"));
+    clockLayout->addWidget(clockGlyph);
+    clockLayout->addWidget(stbTime);
+
+    stbInfo = pane("stbInfo");
+    stbFill = pane("stbFill");
+    stbNumLock = pane("stbNumLock");
+    stbKeyboard = pane("stbKeyboard");
+    stbNumLock->hide();
+    stbKeyboard->hide();
+    imgOverall = pane("imgOverall");
+    imgOverall->hide();
+    pBarOverall = new QProgressBar(this);
+    pBarOverall->setObjectName(QStringLiteral("pBarOverall"));
+    pBarOverall->setMaximumWidth(160);
+    pBarOverall->hide();
+
+    // Thin lines between the panes, as a desktop status bar draws them.
+    const auto separator = [this] {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedHeight(16);
+        return line;
+    };
+    addWidget(stbPanelProduct);
+    addWidget(separator());
+    addWidget(clock);
+    addWidget(separator());
+    addWidget(stbInfo);
+    addWidget(stbFill, 1);
+    addWidget(stbNumLock);
+    addWidget(stbKeyboard);
+    addWidget(imgOverall);
+    addWidget(pBarOverall);
+
+    timerClock = new QTimer(this);
+    timerClock->setObjectName(QStringLiteral("timerClock"));
+    timerClock->setInterval(1000);
+    connect(timerClock, &QTimer::timeout, this, &TMainStatusBar::ShowTime);
+    timerClock->start();
+    ShowTime();
+}
+
+void TMainStatusBar::SetProductText(const QString& text) {
+    stbPanelProduct->setText(text);
+}
+
+void TMainStatusBar::SetKeyboardTexts(const QString& caps, const QString& num) {
+    stbKeyboard->setText(caps);
+    stbNumLock->setText(num);
+}
+
+void TMainStatusBar::ShowTime() {
+    stbTime->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+} // namespace nomenta
