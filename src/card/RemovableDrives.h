@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/CardStatus.h"
 #include "platform/Drives.h"
 
 #include <cstdint>
@@ -17,9 +18,9 @@ struct TRemovableDrive {
     std::string DisplayName; // the volume's name with its place, as the user knows the drive
     // Stands in for the shell's icon record: the windows draw the icon of this kind.
     platform::TDriveKind Kind = platform::TDriveKind::RemovableDisk;
-    // A TCardStatus, set by JudgeCard. Until a drive is judged it counts as holding
-    // no card (1), so an unjudged drive never passes as a usable card.
-    std::uint8_t Status = 1;
+    // Set by JudgeCard. Until a drive is judged it counts as holding no card, so an
+    // unjudged drive never passes as a usable card.
+    TCardStatus Status = csNoCard;
     std::int32_t Language = 0;
     std::int32_t Family = 2; // none until a card information file was read
     std::int32_t Product = 0;
@@ -36,5 +37,10 @@ void FreeRemovableDrives(TRemovableDriveList& list);
 // True when the file system of the drive that holds path is FAT (FAT12, FAT16 or
 // FAT32). A drive without a medium has no file system and gives false.
 bool IsFatVolume(const std::string& path);
+
+// Tells its owner when removable drives come and go (see platform::TDriveWatcher): a
+// window rebuilds its drive list from the notice, on its own thread, and re-judges the
+// listed drives on its own one-second timer.
+using TRemovableDriveWatcher = platform::TDriveWatcher;
 
 } // namespace nomenta

@@ -22,6 +22,10 @@ const std::array kCommands{
                 RunHeader},
     TCliCommand{"names", "nomenta-cli names FILE.mtl --export OUT.csv | --import IN.csv",
                 "Exports label names to a CSV file, or imports them from one and saves the document.", RunNames},
+    TCliCommand{"card", "nomenta-cli card list | judge ROOT [--family kav|dlnx] | transfer FILE.mtl ROOT | import ROOT",
+                "Lists removable drives with their card verdict, judges a folder as a card, transfers a label "
+                "document onto a card, or tells what an import from a card would open.",
+                RunCard},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {

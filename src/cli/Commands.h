@@ -11,5 +11,6 @@ int RunNew(std::span<const std::string> args, TCliIo io);
 int RunDump(std::span<const std::string> args, TCliIo io);
 int RunHeader(std::span<const std::string> args, TCliIo io);
 int RunNames(std::span<const std::string> args, TCliIo io);
+int RunCard(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli

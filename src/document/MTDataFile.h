@@ -17,6 +17,12 @@
 namespace nomenta {
 
 class TLocalisation;
+class TSavingThread;
+struct TCardInfo;
+// Ends and frees a card transfer worker (card/SavingThread.cpp).
+struct TSavingThreadDeleter {
+    void operator()(TSavingThread* thread) const;
+};
 
 // The kind tag at the start of every label file's payload.
 inline constexpr TGUID kDocumentKind{0x4C252AC3, 0x44F4, 0x45EA, {0xAA, 0xFA, 0xE7, 0xB7, 0x63, 0xF7, 0xFB, 0xEB}};
@@ -108,6 +114,29 @@ public:
     // Set when a card transfer has been started.
     std::atomic<bool> TransferStarted{false};
 
+    // The card transfer (card/SavingThread.cpp, card/CardFiles.cpp).
+    // Writes the family's label files for the card's label folder on a worker thread
+    // and returns at once: CancelRequested is cleared, TransferStarted set. The two
+    // transfer events are taken as they are bound now and raised on the worker thread;
+    // OnTransferDone comes last, however the work ends. A transfer still running is
+    // waited for first. Must not be called from a transfer event.
+    void StartTransfer(const std::string& labelFolder, int product, const TCardInfo& cardInfo);
+    // Waits until the worker of the last StartTransfer has ended and frees it; nothing
+    // when none runs. Called from a transfer event it does nothing (the worker cannot
+    // wait for itself). The destructor waits too.
+    void WaitForTransfer();
+    // All KAV (or DL/NX) categories as label files for the card's label folder,
+    // raising OnTransferProgress on the calling thread. 0 on success, else a failure code.
+    std::int32_t WriteKAVCardFiles(const std::string& labelFolder);
+    std::int32_t WriteDLNXCardFiles(const std::string& labelFolder);
+    // Once per category written: its step text (interface language, 8-bit), whether it
+    // was written, the family's number of steps and this step's number (from 1).
+    std::function<void(TMTDataFile& document, const std::string& stepText, bool succeeded, int stepCount,
+                       int stepNumber)>
+        OnTransferProgress;
+    // The worker's result (0 for success, else the failure code E_FAIL) and the card.
+    std::function<void(TMTDataFile& document, std::int32_t result, const TCardInfo& cardInfo)> OnTransferDone;
+
 private:
     void CopyNames(bool kavToDLNX);
     void Announce(TPanelFamily family);
@@ -118,6 +147,8 @@ private:
     std::array<std::unique_ptr<TQZLabelList>, kLabelCategoryCount> lists_;
     TPanelFamily panelFamily_ = pfKAV;
     std::uint8_t language_ = LanguageChinese;
+    // Last, so it is ended first: the worker reads the lists and raises the events.
+    std::unique_ptr<TSavingThread, TSavingThreadDeleter> savingThread_;
 };
 
 // Panel family and language of a label file, read from its header alone.

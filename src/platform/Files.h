@@ -13,6 +13,14 @@ namespace nomenta::platform {
 // untouched, the new one removed, false returned and error (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Writes bytes as the whole content of the file at path, creating or truncating it in
+// place. Every short or failed write is a failure, and so is a file whose size
+// afterwards is not the number of bytes written: some FAT drivers report a full volume
+// only by writing less, or by nothing at all. With flush the data is also forced to the
+// device before the call returns (the folder's entry is not: see SyncFolder).
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush,
+                    std::string* error = nullptr);
+
 // Reads a whole file. On failure returns false with error (when given) set.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 

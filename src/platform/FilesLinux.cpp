@@ -100,6 +100,45 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return SyncFolder(std::filesystem::path(path).parent_path().string(), error);
 }
 
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "Cannot create", path, errno);
+        return false;
+    }
+    int code = 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size(), code);
+    if (ok && flush && ::fsync(fd) != 0) {
+        code = errno;
+        ok = false;
+    }
+    const auto sizeIs = [&bytes, &code](int statResult, const struct stat& info) {
+        if (statResult != 0) {
+            code = errno;
+            return false;
+        }
+        if (info.st_size != static_cast<off_t>(bytes.size())) {
+            code = EIO;
+            return false;
+        }
+        return true;
+    };
+    struct stat written {};
+    if (ok)
+        ok = sizeIs(::fstat(fd, &written), written);
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    // The size as the file system gives it back once the file is closed: a driver that
+    // dropped the data on a full volume shows it here at the latest.
+    if (ok)
+        ok = sizeIs(::stat(path.c_str(), &written), written);
+    if (!ok)
+        SetError(error, "Cannot write", path, code);
+    return ok;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,0 +1,158 @@
+#include "card/CardFiles.h"
+
+#include "localisation/CodePages.h"
+#include "localisation/Folders.h"
+#include "localisation/Localisation.h"
+#include "localisation/Utilities.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace nomenta {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SaveCardFile(const std::string& path, const std::vector<std::uint8_t>& bytes, bool flush) {
+    return platform::WriteWholeFile(path, bytes, flush);
+}
+
+void RemoveFiles(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        std::error_code error;
+        fs::remove(folder + name, error);
+    }
+}
+
+// Copies the named files from one folder to the other, each replacing a file of its
+// name and forced to the device, then flushes the target folder's entries. The card is
+// pulled out as soon as the window says it is done, so nothing may wait in a cache.
+bool CopyToCard(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& name : names) {
+        if (!platform::ReadWholeFile(from + name, bytes) || !platform::WriteWholeFile(to + name, bytes, true))
+            return false;
+    }
+    return platform::SyncFolder(to);
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != platform::PathSeparator())
+        folder += platform::PathSeparator();
+    return folder;
+}
+
+} // namespace
+
+TCardRecordFormat CardRecordFormat(TPanelFamily family) {
+    // The DL/NX touchscreen pads with the value 16, not with a blank.
+    return family == pfDLNX ? TCardRecordFormat{16, 0x10} : TCardRecordFormat{32, 0x20};
+}
+
+void AppendCardRecord(std::vector<std::uint8_t>& buffer, std::u16string_view name, std::size_t recordSize,
+                      std::uint8_t fillByte, int codePage) {
+    const std::string card = EncodeCardText(WideToCodePage(name, codePage));
+    // Every character is two bytes on the card, so an even cut never splits one.
+    const std::size_t used = std::min(card.size(), recordSize & ~std::size_t{1});
+    const std::size_t start = buffer.size();
+    buffer.resize(start + recordSize, fillByte);
+    std::copy_n(card.begin(), used, buffer.begin() + static_cast<std::ptrdiff_t>(start));
+    // The touchscreen reads a name up to 00 00 or the record's end.
+    if (used + 2 <= recordSize) {
+        buffer[start + used] = 0;
+        buffer[start + used + 1] = 0;
+    }
+}
+
+std::string CardFileName(char letter, int sequence) {
+    return std::string(1, letter) + "L" + ZeroPad(sequence, 2) + ".UBL";
+}
+
+bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelList& list, std::size_t recordSize,
+                        std::uint8_t fillByte, int codePage, bool flush, std::vector<std::string>* written) {
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(kCardFileSize);
+    int counter = 0;
+    const auto save = [&]() {
+        ++counter;
+        const std::string name = CardFileName(letter, counter);
+        if (written)
+            written->push_back(name);
+        const bool ok = SaveCardFile(folder + name, buffer, flush);
+        buffer.clear();
+        return ok;
+    };
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        AppendCardRecord(buffer, list.Items(i).LabelName(), recordSize, fillByte, codePage);
+        if (buffer.size() >= kCardFileSize && !save())
+            return false;
+    }
+    return buffer.empty() || save();
+}
+
+std::string CardTemporaryFolder() {
+    const std::string data = DataFolder();
+    if (data.empty())
+        return {};
+    const std::string folder = data + "Temporary";
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (!fs::is_directory(folder, error))
+        return {};
+    return WithSeparator(folder);
+}
+
+std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
+                            const TCardFilesProgress& progress) {
+    std::error_code error;
+    if (labelFolder.empty() || !fs::is_directory(labelFolder, error))
+        return kTransferFailed;
+    const std::string cardFolder = WithSeparator(labelFolder);
+    std::string folder = CardTemporaryFolder();
+    const bool straightToCard = folder.empty();
+    if (straightToCard)
+        folder = cardFolder;
+
+    const auto categories = CategoriesOfFamily(family);
+    const TCardRecordFormat format = CardRecordFormat(family);
+    const int codePage = document.Localisation().LabelCodePage;
+    const int stepCount = static_cast<int>(categories.size());
+    std::vector<std::string> written;
+    bool ok = !categories.empty();
+    for (int step = 0; ok && step < stepCount; ++step) {
+        const TCategoryInfo& info = CategoryInfo(categories[static_cast<std::size_t>(step)]);
+        ok = WriteCategoryFiles(folder, info.CardLetter, document.List(info.Category), format.RecordSize,
+                                format.FillByte, codePage, straightToCard, &written);
+        if (progress)
+            progress(document, document.Localisation().GetLangText(info.TransferTextId, info.TransferDefault), ok,
+                     stepCount, step + 1);
+        if (document.CancelRequested)
+            ok = false;
+    }
+
+    if (straightToCard)
+        return ok && platform::SyncFolder(cardFolder) && !document.CancelRequested ? kTransferSucceeded
+                                                                                   : kTransferFailed;
+    // Whatever happened, the files leave the temporary folder; only files this transfer
+    // wrote are copied or removed, so leftovers of another run never reach a card.
+    if (ok && !document.CancelRequested)
+        ok = CopyToCard(folder, cardFolder, written);
+    else
+        ok = false;
+    RemoveFiles(folder, written);
+    return ok ? kTransferSucceeded : kTransferFailed;
+}
+
+std::int32_t TMTDataFile::WriteKAVCardFiles(const std::string& labelFolder) {
+    return WriteCardFiles(*this, pfKAV, labelFolder, OnTransferProgress);
+}
+
+std::int32_t TMTDataFile::WriteDLNXCardFiles(const std::string& labelFolder) {
+    return WriteCardFiles(*this, pfDLNX, labelFolder, OnTransferProgress);
+}
+
+} // namespace nomenta

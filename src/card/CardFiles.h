@@ -1,0 +1,72 @@
+#pragma once
+
+#include "document/LabelCategories.h"
+#include "document/MTDataFile.h"
+#include "document/QZLabelList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomenta {
+
+// The outcome codes of a card transfer: success, and the one failure code (the value
+// of Windows' E_FAIL, which the transfer window tests for).
+inline constexpr std::int32_t kTransferSucceeded = 0;
+inline constexpr std::int32_t kTransferFailed = static_cast<std::int32_t>(0x80004005u);
+
+// The touchscreen reads label files of at most this many bytes.
+inline constexpr std::size_t kCardFileSize = 4096;
+
+// How one family's labels are stored on the card: fixed-size records, the unused end
+// of a record filled with one byte value.
+struct TCardRecordFormat {
+    std::size_t RecordSize;
+    std::uint8_t FillByte;
+};
+// KAV: 32-byte records filled with 0x20; DL/NX: 16-byte records filled with 0x10.
+// Any other family gets the KAV form.
+TCardRecordFormat CardRecordFormat(TPanelFamily family);
+
+// Appends the card record of one label name: the name in the card's two-byte codes
+// (through the 8-bit code page codePage), cut at a whole character when it does not
+// fit, the rest of the record filled with fillByte, and 00 00 right after a name that
+// leaves room for it. recordSize must be even.
+void AppendCardRecord(std::vector<std::uint8_t>& buffer, std::u16string_view name, std::size_t recordSize,
+                      std::uint8_t fillByte, int codePage);
+
+// The name of a category's card file: letter, "L", the two-digit sequence number
+// (from 1) and ".UBL" ("AL01.UBL").
+std::string CardFileName(char letter, int sequence);
+
+// Writes the list's records as letter files into folder (ending in a separator): a new
+// file after every 4096 bytes, none for an empty list. Files of the same names are
+// replaced. With flush each file is forced to the device (for files written straight
+// to a card). The names written are appended to written, when given. False when a
+// file cannot be written completely.
+bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelList& list, std::size_t recordSize,
+                        std::uint8_t fillByte, int codePage, bool flush = false,
+                        std::vector<std::string>* written = nullptr);
+
+// The folder the label files are written to before they go to the card: "Temporary"
+// in the data folder, created when missing (that level only). Empty when it cannot be
+// made. Ends in a separator.
+std::string CardTemporaryFolder();
+
+using TCardFilesProgress = std::function<void(TMTDataFile& document, const std::string& stepText, bool succeeded,
+                                              int stepCount, int stepNumber)>;
+
+// Writes every category of the family, in its transfer order, for the card's label
+// folder: first into the temporary folder, and only when all were written and no
+// cancel was asked for, copied onto the card and flushed there. The temporary folder
+// is left without the files either way. Without a temporary folder the files go
+// straight to the card. progress (when set) is raised after each category. Returns
+// kTransferSucceeded, or kTransferFailed when the label folder is missing, a file
+// cannot be written or copied, or the transfer was cancelled.
+std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
+                            const TCardFilesProgress& progress);
+
+} // namespace nomenta

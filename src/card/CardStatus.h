@@ -1,0 +1,46 @@
+#pragma once
+
+#include "document/LabelCategories.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nomenta {
+
+class TLocalisation;
+class TMTDataFile;
+struct TRemovableDrive;
+
+// The verdict on a drive as the touchscreen's card. Stored in one byte.
+enum TCardStatus : std::uint8_t {
+    csOk = 0,
+    csNoCard = 1,           // not a FAT volume, or no medium
+    csMissingFiles = 2,     // FAT, but without the touchscreen's "info.ini"
+    csLanguageMismatch = 3, // the touchscreen is not set to Chinese
+    csProductMismatch = 4,  // no known product, or not the document's panel family
+};
+
+// The interface texts of a status: the text of the compatibility column and the hint
+// shown as its tooltip. A status without a hint has HintId -1 and an empty default.
+struct TCardStatusTexts {
+    int TextId;
+    std::u16string_view Text;
+    int HintId;
+    std::u16string_view Hint;
+};
+const TCardStatusTexts& CardStatusTexts(TCardStatus status);
+// The texts looked up in the interface language (8-bit); a hint-less status gives "".
+std::string CardStatusText(TCardStatus status, const TLocalisation& localisation);
+std::string CardStatusHint(TCardStatus status, const TLocalisation& localisation);
+
+// Judges the drive as a card: sets Status and, once the card's "info.ini" was read,
+// Language, Family and Product. With a document, a card of another panel family is a
+// product mismatch; without one (the import) any known product passes. The language
+// test is always against Chinese, whatever the document's language.
+void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document);
+// The same with the panel family to match given directly; nullopt matches any known product.
+void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family);
+
+} // namespace nomenta

@@ -1,0 +1,137 @@
+#include "card/CardTransfer.h"
+
+#include "card/IniFileEx.h"
+#include "document/FileError.h"
+#include "document/Guid.h"
+#include "document/MTDataFile.h"
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace nomenta {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLabelSection = "LABEL";
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+} // namespace
+
+std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document) {
+    TCardTransferTarget target;
+    target.ModelFolder = CardModelFolder(root);
+    if (!IsFolder(target.ModelFolder))
+        return std::nullopt;
+    target.LabelFolder = CardLabelFolder(target.ModelFolder);
+    std::error_code error;
+    fs::create_directory(target.LabelFolder, error);
+    if (!IsFolder(target.LabelFolder))
+        return std::nullopt;
+    ReadCardInfo(CardEntryPath(target.ModelFolder, kCardInfoFileName), target.CardInfo);
+    const TCardInfo& card = target.CardInfo;
+    if ((card.Language & 0xFF) != LanguageChinese || card.Family != document.PanelFamily() ||
+        NormalisedProduct(card.Product) == 0)
+        return std::nullopt;
+    return target;
+}
+
+void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target) {
+    document.StartTransfer(target.LabelFolder, target.CardInfo.Product, target.CardInfo);
+}
+
+std::string CardDocumentPath(const std::string& modelFolder, const std::string& currentFileName) {
+    const std::string name = fs::path(currentFileName).filename().string();
+    return modelFolder + (name.ends_with(".mtl") ? name : std::string("label.mtl"));
+}
+
+std::int32_t DosDateTime(TDateTime local) {
+    TDateTimeParts parts;
+    if (!DecodeDateTime(local, parts) || parts.Year < 1980 || parts.Year > 2107)
+        return 0;
+    // Milliseconds are dropped, not rounded: 23:59:59.999 must stay on its day.
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(parts.Year - 1980) << 25 | static_cast<std::uint32_t>(parts.Month) << 21 |
+        static_cast<std::uint32_t>(parts.Day) << 16 | static_cast<std::uint32_t>(parts.Hour) << 11 |
+        static_cast<std::uint32_t>(parts.Minute) << 5 | static_cast<std::uint32_t>(parts.Second / 2);
+    return static_cast<std::int32_t>(value);
+}
+
+void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document, int product, TDateTime now) {
+    TMemIniFileEx ini(CardEntryPath(modelFolder, kCardLabelInfoFileName));
+    const std::string recorded = ini.ReadString(kLabelSection, "GUID", TGUID{}.ToString());
+    const std::optional<TGUID> guid = TGUID::FromString(recorded);
+    if (!guid)
+        throw std::runtime_error("\"" + ini.FileName() + "\" holds no GUID: \"" + recorded + "\"");
+    if (*guid != document.LabelSetID) {
+        ini.WriteString(kLabelSection, "GUID", document.LabelSetID.ToString());
+        ini.WriteInteger(kLabelSection, "TIMESTAMP", DosDateTime(now));
+    }
+    ini.WriteInteger(kLabelSection, "PRODUCT", product);
+    ini.WriteInteger(kLabelSection, "LANGUAGE", document.Language());
+    ini.UpdateFile();
+}
+
+bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
+                          std::string* error) {
+    try {
+        const std::string copy = CardDocumentPath(target.ModelFolder, host.CurrentFileName());
+        if (!host.SaveDocumentTo(copy)) {
+            if (error)
+                *error = "Cannot save \"" + copy + "\"";
+            return false;
+        }
+        UpdateLabelInfo(target.ModelFolder, document, target.CardInfo.Product);
+        host.StoreProductCode(target.CardInfo.Product);
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    }
+}
+
+TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host, const std::string& root,
+                                     const TCardFilesProgress& progress, std::string* error) {
+    const std::optional<TCardTransferTarget> target = PrepareCardTransfer(root, document);
+    if (!target)
+        return TCardTransferOutcome::NotStarted;
+
+    std::atomic<std::int32_t> result{kTransferFailed};
+    {
+        // The worker takes the events as they are bound when it starts; the owner's own
+        // handlers come back right after.
+        struct TRestoreEvents {
+            TMTDataFile& Document;
+            decltype(TMTDataFile::OnTransferProgress) Progress = std::move(Document.OnTransferProgress);
+            decltype(TMTDataFile::OnTransferDone) Done = std::move(Document.OnTransferDone);
+            ~TRestoreEvents() {
+                Document.OnTransferProgress = std::move(Progress);
+                Document.OnTransferDone = std::move(Done);
+            }
+        } restore{document};
+        document.OnTransferProgress = progress;
+        document.OnTransferDone = [&result](TMTDataFile&, std::int32_t code, const TCardInfo&) { result = code; };
+        StartCardTransfer(document, *target);
+    }
+    document.WaitForTransfer();
+
+    if (document.CancelRequested)
+        return TCardTransferOutcome::Cancelled;
+    if (result != kTransferSucceeded) {
+        if (error)
+            *error = "The label files could not be written to the card";
+        return TCardTransferOutcome::Failed;
+    }
+    return CompleteCardTransfer(document, host, *target, error) ? TCardTransferOutcome::Succeeded
+                                                                : TCardTransferOutcome::Failed;
+}
+
+} // namespace nomenta

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "card/CardFiles.h"
+#include "card/CardLayout.h"
+#include "localisation/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nomenta {
+
+class TMTDataFile;
+
+// What a card transfer needs of the window that owns the document (the main window).
+class ITransferHost {
+public:
+    // Saves the document to path as the user's own save does: a modified document, or
+    // one without identity, gets a new LabelSetID first; path becomes the current file.
+    // False (or an exception) when the file could not be written.
+    virtual bool SaveDocumentTo(const std::string& path) = 0;
+    // Remembers the product code of the card written last.
+    virtual void StoreProductCode(int product) = 0;
+    // The current file's path, or the display name of a document not yet saved.
+    virtual std::string CurrentFileName() const = 0;
+
+protected:
+    ~ITransferHost() = default;
+};
+
+// The card a transfer writes to, once it has been found able to take the document.
+struct TCardTransferTarget {
+    std::string ModelFolder; // ends in a separator
+    std::string LabelFolder; // ends in a separator
+    TCardInfo CardInfo;
+};
+
+// The card side of a transfer runs in three parts:
+//  1. PrepareCardTransfer: the card's model folder must exist; its label folder is made
+//     when missing; the card must report Chinese (in the low byte of its language), the
+//     document's panel family and a known product. Nothing when any of that fails.
+//  2. StartCardTransfer: the document's worker writes the label files (its events report
+//     each category and the end, on the worker thread).
+//  3. After a worker result of success, and no cancel: CompleteCardTransfer on the
+//     document's own thread (document copy, "label.ini", the host's product code).
+// RunCardTransfer does all three in a row and waits for the worker.
+std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document);
+void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target);
+
+// Saves the document onto the card through the host (see CardDocumentPath), records the
+// label set in "label.ini" (UpdateLabelInfo) and stores the card's product with the
+// host. False when the copy or "label.ini" could not be written (error says why); what
+// was written before stays on the card.
+bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
+                          std::string* error = nullptr);
+
+// Where the document copy goes: the model folder plus the file name of currentFileName
+// when that ends in ".mtl" (in exactly these letters), else plus "label.mtl".
+std::string CardDocumentPath(const std::string& modelFolder, const std::string& currentFileName);
+
+// Records the document's label set in the card's "label.ini": "GUID" and "TIMESTAMP"
+// (now) only when the recorded GUID differs from the document's LabelSetID, so the
+// touchscreen sees a new label set only when there is one; then "PRODUCT" and
+// "LANGUAGE". Throws TFileError when the file cannot be read or written and
+// std::runtime_error when its "GUID" is not a GUID.
+void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document, int product,
+                     TDateTime now = NowDateTime());
+
+// The 32-bit file-date form of a local date and time: bits 31-25 year - 1980, 24-21
+// month, 20-16 day, 15-11 hour, 10-5 minute, 4-0 seconds / 2. 0 outside 1980 to 2107.
+std::int32_t DosDateTime(TDateTime local);
+
+enum class TCardTransferOutcome {
+    NotStarted, // the card cannot take the document: nothing was written
+    Succeeded,
+    Failed,
+    Cancelled,
+};
+
+// The whole card side of a transfer, as the transfer window runs it, waiting for the
+// worker: progress is raised on the worker after each category (it may pause there).
+TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host, const std::string& root,
+                                     const TCardFilesProgress& progress, std::string* error = nullptr);
+
+} // namespace nomenta

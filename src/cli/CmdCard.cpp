@@ -1,0 +1,177 @@
+#include "card/CardImport.h"
+#include "card/CardStatus.h"
+#include "card/CardTransfer.h"
+#include "card/RemovableDrives.h"
+#include "cli/CliDocument.h"
+#include "cli/Commands.h"
+#include "localisation/Localisation.h"
+
+#include <ostream>
+
+namespace nomenta::cli {
+
+namespace {
+
+constexpr std::u16string_view kTransferFailedText =
+    u"This card doesn't support chinese language or it's not a valid system card.";
+
+// The main window's side of a transfer, for a document that lives only in this
+// command: the copy goes to the card, the file it was read from stays as it was.
+class TCliTransferHost final : public ITransferHost {
+public:
+    TCliTransferHost(TMTDataFile& document, std::string fileName, TCliIo io)
+        : document_(document), fileName_(std::move(fileName)), io_(io) {}
+
+    bool SaveDocumentTo(const std::string& path) override {
+        fileName_ = path;
+        return cli::SaveDocumentTo(document_, path, io_);
+    }
+    void StoreProductCode(int) override {}
+    std::string CurrentFileName() const override { return fileName_; }
+
+private:
+    TMTDataFile& document_;
+    std::string fileName_;
+    TCliIo io_;
+};
+
+// Card names are written in the label language's code page, which is Chinese's 936;
+// the command line reads no language file that would say so.
+std::unique_ptr<TLocalisation> CardLocalisation() {
+    auto localisation = CliLocalisation();
+    if (localisation->LabelCodePage == 0)
+        localisation->LabelCodePage = 936;
+    return localisation;
+}
+
+void PrintStatus(std::ostream& out, TCardStatus status, const TLocalisation& localisation) {
+    out << static_cast<int>(status) << " " << CardStatusText(status, localisation) << "\n";
+}
+
+int RunList(std::span<const std::string> args, TCliIo io) {
+    if (!args.empty())
+        return UsageError(*FindCommand("card"), "card list takes no arguments", io);
+    const auto localisation = CliLocalisation();
+    TRemovableDriveList drives;
+    ListRemovableDrives(drives);
+    for (TRemovableDrive& drive : drives) {
+        JudgeCard(drive, nullptr);
+        io.out << drive.RootPath << "\t" << drive.TypeName << "\t" << static_cast<int>(drive.Status) << "\t"
+               << CardStatusText(drive.Status, *localisation) << "\n";
+    }
+    return ExitOk;
+}
+
+int RunJudge(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("card");
+    std::optional<TPanelFamily> family;
+    std::string root;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--family") {
+            if (i + 1 >= args.size())
+                return UsageError(command, "--family needs a value", io);
+            const std::string& value = args[++i];
+            if (value == "kav")
+                family = pfKAV;
+            else if (value == "dlnx")
+                family = pfDLNX;
+            else
+                return UsageError(command, "unknown family '" + value + "'", io);
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return UsageError(command, "unknown option '" + arg + "'", io);
+        } else if (root.empty()) {
+            root = arg;
+        } else {
+            return UsageError(command, "only one card folder", io);
+        }
+    }
+    if (root.empty())
+        return UsageError(command, "no card folder", io);
+    const auto localisation = CliLocalisation();
+    TRemovableDrive drive;
+    drive.RootPath = root;
+    JudgeCardForFamily(drive, family);
+    PrintStatus(io.out, drive.Status, *localisation);
+    return drive.Status == csOk ? ExitOk : ExitCardNotOk;
+}
+
+int RunTransfer(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("card");
+    if (args.size() != 2)
+        return UsageError(command, "card transfer needs a label file and a card folder", io);
+    const std::string& file = args[0];
+    const std::string& root = args[1];
+    const auto localisation = CardLocalisation();
+    TMTDataFile document(*localisation);
+    const std::optional<TLoadResult> loaded = LoadDocument(file, document, io);
+    if (!loaded)
+        return ExitUsage;
+    if (loaded->Content != TFileContent::Document)
+        return NotADocument(io);
+
+    // As the transfer window offers only cards judged compatible with the document.
+    TRemovableDrive drive;
+    drive.RootPath = root;
+    JudgeCard(drive, &document);
+    if (drive.Status != csOk) {
+        PrintStatus(io.err, drive.Status, *localisation);
+        return ExitCardNotOk;
+    }
+
+    TCliTransferHost host(document, file, io);
+    std::string error;
+    const TCardTransferOutcome outcome = RunCardTransfer(
+        document, host, root,
+        [&io](TMTDataFile&, const std::string& stepText, bool, int stepCount, int stepNumber) {
+            io.out << stepNumber << "/" << stepCount << " " << stepText << "\n";
+        },
+        &error);
+    if (outcome == TCardTransferOutcome::Succeeded)
+        return ExitOk;
+    io.err << localisation->GetLangText(45, kTransferFailedText) << "\n";
+    if (!error.empty())
+        io.err << "nomenta-cli: " << error << "\n";
+    return ExitTransferFailed;
+}
+
+int RunImport(std::span<const std::string> args, TCliIo io) {
+    if (args.size() != 1 || (args[0].starts_with("-") && args[0].size() > 1))
+        return UsageError(*FindCommand("card"), "card import needs one card folder", io);
+    const auto localisation = CliLocalisation();
+    // The import is offered only for a card judged compatible.
+    TRemovableDrive drive;
+    drive.RootPath = args[0];
+    JudgeCard(drive, nullptr);
+    if (drive.Status != csOk) {
+        PrintStatus(io.err, drive.Status, *localisation);
+        return ExitCardNotOk;
+    }
+    const TCardImport import = FindCardDocument(drive.RootPath, {drive.Language, drive.Family, drive.Product});
+    if (!import.Path.empty())
+        io.out << import.Path << "\n";
+    else
+        io.out << "new " << import.NewDocumentName << "\n";
+    return ExitOk;
+}
+
+} // namespace
+
+int RunCard(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("card");
+    if (args.empty())
+        return UsageError(command, "card needs a subcommand", io);
+    const std::string& sub = args[0];
+    const auto rest = args.subspan(1);
+    if (sub == "list")
+        return RunList(rest, io);
+    if (sub == "judge")
+        return RunJudge(rest, io);
+    if (sub == "transfer")
+        return RunTransfer(rest, io);
+    if (sub == "import")
+        return RunImport(rest, io);
+    return UsageError(command, "unknown card subcommand '" + sub + "'", io);
+}
+
+} // namespace nomenta::cli
