@@ -1,0 +1,99 @@
+#pragma once
+
+#include "document/FileError.h"
+#include "document/Guid.h"
+#include "document/MTDataFile.h"
+#include "localisation/Localisation.h"
+#include "ui/main/MainWindowOperations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+namespace nomenta::test {
+
+// The main window as the secondary windows see it, over a real document: new, open and
+// save do to the document what the main window does, and every call is noted.
+class TFakeMainWindow : public TMainWindowOperations {
+public:
+    explicit TFakeMainWindow(const TLocalisation& localisation) : document(localisation) {
+        document.FillWithDefaultNames();
+        document.SetModified(false);
+    }
+
+    TMTDataFile& Document() override { return document; }
+
+    void NewDocument(TPanelFamily family, int language, const QString& displayName) override {
+        ++newDocumentCalls;
+        document.Clear();
+        document.SetPanelFamily(family);
+        document.SetLanguage(static_cast<std::uint8_t>(language));
+        if (language == LanguageChinese)
+            document.FillWithDefaultNames();
+        else
+            document.FillWithEnglishNames();
+        document.SetModified(false);
+        currentFileName = displayName;
+    }
+
+    void OpenDocument(const QString& path) override {
+        if (!QFileInfo(path).isFile())
+            return;
+        ++openDocumentCalls;
+        lastFolder = QFileInfo(path).absolutePath();
+        currentFileName = path;
+        document.LoadFromFile(QFile::encodeName(path).toStdString());
+        if ((productCode == 3 || productCode == 7) && document.PanelFamily() != pfKAV)
+            productCode = 0;
+        if ((productCode == 5 || productCode == 9) && document.PanelFamily() != pfDLNX)
+            productCode = 0;
+    }
+
+    bool SaveDocumentTo(const QString& path) override {
+        CommitEdits();
+        currentFileName = path;
+        if (document.Modified() || document.LabelSetID.IsNull())
+            document.LabelSetID = TGUID::Create();
+        try {
+            document.SaveToFile(QFile::encodeName(path).toStdString());
+        } catch (const TFileError&) {
+            return false;
+        }
+        document.SetModified(false);
+        recentFiles.removeAll(path);
+        recentFiles.prepend(path);
+        return true;
+    }
+
+    void SetProductCode(int code) override {
+        productCode = code;
+        ++productTextRefreshes;
+    }
+    void StoreProductCode(int code) override { productCode = code; }
+    void ApplyPanelFamily(TPanelFamily family) override { document.SetPanelFamily(family); }
+    void CommitEdits() override { ++commitCalls; }
+
+    QString CurrentFileName() const override { return currentFileName; }
+    QString CardDrive() const override { return cardDrive; }
+    void SetCardDrive(const QString& drive) override { cardDrive = drive; }
+    QString LastFolder() const override { return lastFolder; }
+    QStringList RecentFiles() const override { return recentFiles; }
+    void StoreStartOption(int option) override { startOption = option; }
+    int StartOption() const override { return startOption; }
+    int GridFontSize() const override { return 12; }
+
+    TMTDataFile document;
+    QString currentFileName = QStringLiteral("Untitled.mtl");
+    QString cardDrive;
+    QString lastFolder;
+    QStringList recentFiles;
+    int startOption = 0;
+    int productCode = 0;
+    int productTextRefreshes = 0;
+    int newDocumentCalls = 0;
+    int openDocumentCalls = 0;
+    int commitCalls = 0;
+};
+
+} // namespace nomenta::test
