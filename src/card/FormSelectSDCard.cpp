@@ -130,7 +130,7 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     connect(btnOk, &QPushButton::clicked, this, &TfrmSelectSDCard::OkClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout->sizeHint()));
+    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout->totalMinimumSize()));
     if (owner) {
         const QRect area = owner->window()->frameGeometry();
         move(area.center() - rect().center());

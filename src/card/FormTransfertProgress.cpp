@@ -159,7 +159,7 @@ TfrmTransfertProgress::TfrmTransfertProgress(const TLocalisation& localisation, 
     lblTask->clear();
     lblProgressStatus->setText(QStringLiteral("0 / 0"));
 
-    const QSize size = QSize(kClientWidth, kClientHeight).expandedTo(layout->sizeHint());
+    const QSize size = QSize(kClientWidth, kClientHeight).expandedTo(layout->totalMinimumSize());
     setFixedSize(size);
     if (owner) {
         const QRect area = owner->window()->frameGeometry();

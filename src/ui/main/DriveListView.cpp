@@ -152,6 +152,7 @@ TDriveListView::TDriveListView(const TLocalisation& localisation, QWidget* paren
     setMouseTracking(true);
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(false);
     header()->setHighlightSections(false);
@@ -191,9 +192,32 @@ void TDriveListView::ApplyGridAppearance(const QFont& interfaceFont, int gridFon
 }
 
 void TDriveListView::SetColumnWidths(int name, int type, int compatibility) {
+    columnWidths_ = {name, type, compatibility};
+    FitColumns();
+}
+
+void TDriveListView::FitColumns() {
+    const int available = viewport()->width();
+    const int total = columnWidths_[0] + columnWidths_[1] + columnWidths_[2];
+    if (available <= 0 || total <= 0)
+        return;
+    if (total <= available) {
+        // The last column stretches over the rest.
+        header()->resizeSection(TDriveListModel::ColumnName, columnWidths_[0]);
+        header()->resizeSection(TDriveListModel::ColumnType, columnWidths_[1]);
+        header()->resizeSection(TDriveListModel::ColumnCompatibility, columnWidths_[2]);
+        return;
+    }
+    const int name = columnWidths_[0] * available / total;
+    const int type = columnWidths_[1] * available / total;
     header()->resizeSection(TDriveListModel::ColumnName, name);
     header()->resizeSection(TDriveListModel::ColumnType, type);
-    header()->resizeSection(TDriveListModel::ColumnCompatibility, compatibility);
+    header()->resizeSection(TDriveListModel::ColumnCompatibility, available - name - type);
+}
+
+void TDriveListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    FitColumns();
 }
 
 void TDriveListView::StartWatching() {

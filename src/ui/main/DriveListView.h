@@ -77,6 +77,8 @@ public:
     void SetIncompatibleInRed(bool red) { incompatibleInRed_ = red; }
     // The interface font at the grid font size; rows 2 x size + 6 pixels high.
     void ApplyGridAppearance(const QFont& interfaceFont, int gridFontSize);
+    // The columns' widths; when the list is narrower they shrink in proportion, so the
+    // status text is never pushed out of sight.
     void SetColumnWidths(int name, int type, int compatibility);
     TDriveListModel& Model() const { return *model_; }
 
@@ -130,8 +132,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitColumns();
     void SetHoveredRow(int row);
     void PaintCell(QPainter& painter, const QRect& cell, int column, const TRemovableDrive& drive, bool focused) const;
 
@@ -146,6 +150,7 @@ private:
     bool rebuilding_ = false;
     int hoveredRow_ = -1;
     int rowHeight_ = 30;
+    std::array<int, 3> columnWidths_{250, 200, 319};
     QPixmap compatiblePicture_;
     QPixmap incompatiblePicture_;
 };

@@ -151,7 +151,7 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     // Right: the title area over the pages.
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(24, 12, 24, 16);
+    rightLayout->setContentsMargins(22, 12, 20, 16);
     rightLayout->setSpacing(0);
     CreateTitleArea(right);
     pgcPages = new QStackedWidget(right);
@@ -233,7 +233,7 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     browse->setData(TStartList::SubtitleRole, Text(TLConstant::BrowseEllipsis, u"Browse..."));
     SetRecentFiles({});
 
-    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout->sizeHint()));
+    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout->totalMinimumSize()));
     if (const QScreen* screen = (parent ? parent->screen() : QGuiApplication::primaryScreen()))
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -345,7 +345,7 @@ QWidget* TfrmGettingStarted::CreateRecommendedPage() {
     dim.setColor(QPalette::WindowText, QColor(96, 96, 96));
     lblNoDevices->setPalette(dim);
     auto* box = new QVBoxLayout(grpDevices);
-    box->setContentsMargins(8, 8, 8, 8);
+    box->setContentsMargins(6, 6, 6, 6);
     box->addWidget(vstDevices, 1);
     box->addWidget(lblNoDevices, 1);
     layout->addWidget(grpDevices, 1);
@@ -400,8 +400,8 @@ QWidget* TfrmGettingStarted::CreateRecentPage() {
         heading->setFont(bold);
     }
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(16);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
     grid->addWidget(recentHeading, 0, 0);
     grid->addWidget(browseHeading, 0, 1);
@@ -451,8 +451,8 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     grid->addWidget(cmbPanel, 1, 1);
     grid->addWidget(lblWhatsThis, 1, 2);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(2, 1);
-    layout->addWidget(box, 1);
+    layout->addWidget(box);
+    layout->addStretch(1);
 
     btnNew = new QPushButton(Text(TLConstant::ActionNew, u"New"), page);
     btnNew->setObjectName(QStringLiteral("btnNew"));
@@ -475,7 +475,7 @@ QWidget* TfrmGettingStarted::CreateHelpPage() {
     auto* page = new QWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 12, 8, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(4);
     layout->addWidget(PageTitle(Text(TLConstant::MenuHelp, u"Help"), page));
     const std::pair<int, std::u16string_view> captions[] = {{TLConstant::Step1, u"Step 1"},
                                                             {TLConstant::Step2, u"Step 2"},
@@ -496,8 +496,8 @@ QWidget* TfrmGettingStarted::CreateHelpPage() {
     grid->setVerticalSpacing(2);
     for (int step = 0; step < 5; ++step) {
         auto* picture = new QLabel(page);
-        picture->setPixmap(HelpStepPicture(step + 1, 44));
-        picture->setFixedSize(48, 48);
+        picture->setPixmap(HelpStepPicture(step + 1, 40));
+        picture->setFixedSize(44, 44);
         picture->setAlignment(Qt::AlignCenter);
         auto* caption = new QLabel(Text(captions[step].first, captions[step].second), page);
         caption->setObjectName(QStringLiteral("lblHelpStep"));
@@ -509,7 +509,7 @@ QWidget* TfrmGettingStarted::CreateHelpPage() {
         grid->addWidget(picture, step * 2, 0, 2, 1, Qt::AlignTop);
         grid->addWidget(caption, step * 2, 1);
         grid->addWidget(text, step * 2 + 1, 1);
-        grid->setRowMinimumHeight(step * 2 + 1, 34);
+        grid->setRowMinimumHeight(step * 2 + 1, 30);
     }
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
