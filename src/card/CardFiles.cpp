@@ -17,8 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Replaces the file at path by bytes. The old file goes first rather than being cut
+// short: that frees its room on a nearly full card, and not every FAT driver can
+// shorten a file.
 bool SaveCardFile(const std::string& path, const std::vector<std::uint8_t>& bytes, bool flush) {
-    return platform::WriteWholeFile(path, bytes, flush);
+    std::error_code error;
+    fs::remove(path, error);
+    return !error && platform::WriteWholeFile(path, bytes, flush);
 }
 
 void RemoveFiles(const std::string& folder, const std::vector<std::string>& names) {
@@ -34,7 +39,7 @@ void RemoveFiles(const std::string& folder, const std::vector<std::string>& name
 bool CopyToCard(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
     std::vector<std::uint8_t> bytes;
     for (const std::string& name : names) {
-        if (!platform::ReadWholeFile(from + name, bytes) || !platform::WriteWholeFile(to + name, bytes, true))
+        if (!platform::ReadWholeFile(from + name, bytes) || !SaveCardFile(to + name, bytes, true))
             return false;
     }
     return platform::SyncFolder(to);

@@ -2,6 +2,7 @@
 
 #include "document/FileError.h"
 #include "document/StreamPrimitives.h"
+#include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
@@ -10,15 +11,21 @@
 
 namespace nomenta::cli {
 
-std::unique_ptr<TLocalisation> CliLocalisation() {
-    return std::make_unique<TLocalisation>();
+TCliLocalisation::TCliLocalisation(TCliIo io) : state_(std::make_unique<TLocalisation>()) {
+    const std::string message = StartLocalisation(*state_, PlatformLocalisationEnvironment());
+    if (!message.empty())
+        io.err << message << "\n";
+}
+
+TCliLocalisation::~TCliLocalisation() {
+    StopLocalisation(*state_);
 }
 
 std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::ReadWholeFile(path, bytes, &error)) {
-        io.err << "nomenta-cli: cannot read \"" << path << "\": " << error << "\n";
+        io.err << "nomenta-cli: " << error << "\n";
         return std::nullopt;
     }
     TLoadResult result;

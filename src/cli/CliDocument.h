@@ -14,9 +14,22 @@ class TLocalisation;
 
 namespace nomenta::cli {
 
-// The localisation state the commands work with: default label words in the
-// label language, and its code page.
-std::unique_ptr<TLocalisation> CliLocalisation();
+// The localisation state of a command, started as the program starts it, so
+// that default label words come from "Chinese.lan" and LabelCodePage is its code
+// page. A file that could not be loaded is reported on io.err; the command goes
+// on with the English defaults, as the program does.
+class TCliLocalisation {
+public:
+    explicit TCliLocalisation(TCliIo io);
+    ~TCliLocalisation();
+    TCliLocalisation(const TCliLocalisation&) = delete;
+    TCliLocalisation& operator=(const TCliLocalisation&) = delete;
+
+    const TLocalisation& State() const { return *state_; }
+
+private:
+    std::unique_ptr<TLocalisation> state_;
+};
 
 // What a label file turned out to hold.
 enum class TFileContent {

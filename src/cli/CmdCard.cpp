@@ -4,6 +4,7 @@
 #include "card/RemovableDrives.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
+#include "cli/Utf8.h"
 #include "localisation/Localisation.h"
 
 #include <ostream>
@@ -35,29 +36,21 @@ private:
     TCliIo io_;
 };
 
-// Card names are written in the label language's code page, which is Chinese's 936;
-// the command line reads no language file that would say so.
-std::unique_ptr<TLocalisation> CardLocalisation() {
-    auto localisation = CliLocalisation();
-    if (localisation->LabelCodePage == 0)
-        localisation->LabelCodePage = 936;
-    return localisation;
-}
-
-void PrintStatus(std::ostream& out, TCardStatus status, const TLocalisation& localisation) {
-    out << static_cast<int>(status) << " " << CardStatusText(status, localisation) << "\n";
+// The command line speaks English whatever the interface language, for the scripts
+// that read it: the English texts the windows show by default.
+void PrintStatus(std::ostream& out, TCardStatus status) {
+    out << static_cast<int>(status) << " " << Utf16ToUtf8(CardStatusTexts(status).Text) << "\n";
 }
 
 int RunList(std::span<const std::string> args, TCliIo io) {
     if (!args.empty())
         return UsageError(*FindCommand("card"), "card list takes no arguments", io);
-    const auto localisation = CliLocalisation();
     TRemovableDriveList drives;
     ListRemovableDrives(drives);
     for (TRemovableDrive& drive : drives) {
         JudgeCard(drive, nullptr);
         io.out << drive.RootPath << "\t" << drive.TypeName << "\t" << static_cast<int>(drive.Status) << "\t"
-               << CardStatusText(drive.Status, *localisation) << "\n";
+               << Utf16ToUtf8(CardStatusTexts(drive.Status).Text) << "\n";
     }
     return ExitOk;
 }
@@ -88,11 +81,10 @@ int RunJudge(std::span<const std::string> args, TCliIo io) {
     }
     if (root.empty())
         return UsageError(command, "no card folder", io);
-    const auto localisation = CliLocalisation();
     TRemovableDrive drive;
     drive.RootPath = root;
     JudgeCardForFamily(drive, family);
-    PrintStatus(io.out, drive.Status, *localisation);
+    PrintStatus(io.out, drive.Status);
     return drive.Status == csOk ? ExitOk : ExitCardNotOk;
 }
 
@@ -102,8 +94,9 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "card transfer needs a label file and a card folder", io);
     const std::string& file = args[0];
     const std::string& root = args[1];
-    const auto localisation = CardLocalisation();
-    TMTDataFile document(*localisation);
+    // The label language's code page ("Chinese.lan": 936) gives the names their card codes.
+    const TCliLocalisation localisation(io);
+    TMTDataFile document(localisation.State());
     const std::optional<TLoadResult> loaded = LoadDocument(file, document, io);
     if (!loaded)
         return ExitUsage;
@@ -115,7 +108,7 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     drive.RootPath = root;
     JudgeCard(drive, &document);
     if (drive.Status != csOk) {
-        PrintStatus(io.err, drive.Status, *localisation);
+        PrintStatus(io.err, drive.Status);
         return ExitCardNotOk;
     }
 
@@ -123,13 +116,14 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     std::string error;
     const TCardTransferOutcome outcome = RunCardTransfer(
         document, host, root,
-        [&io](TMTDataFile&, const std::string& stepText, bool, int stepCount, int stepNumber) {
-            io.out << stepNumber << "/" << stepCount << " " << stepText << "\n";
+        [&io](TMTDataFile& document, const std::string&, bool, int stepCount, int stepNumber) {
+            const TLabelCategory step = CategoriesOfFamily(document.PanelFamily())[std::size_t(stepNumber - 1)];
+            io.out << stepNumber << "/" << stepCount << " " << Utf16ToUtf8(CategoryInfo(step).TransferDefault) << "\n";
         },
         &error);
     if (outcome == TCardTransferOutcome::Succeeded)
         return ExitOk;
-    io.err << localisation->GetLangText(45, kTransferFailedText) << "\n";
+    io.err << Utf16ToUtf8(kTransferFailedText) << "\n";
     if (!error.empty())
         io.err << "nomenta-cli: " << error << "\n";
     return ExitTransferFailed;
@@ -138,13 +132,12 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
 int RunImport(std::span<const std::string> args, TCliIo io) {
     if (args.size() != 1 || (args[0].starts_with("-") && args[0].size() > 1))
         return UsageError(*FindCommand("card"), "card import needs one card folder", io);
-    const auto localisation = CliLocalisation();
     // The import is offered only for a card judged compatible.
     TRemovableDrive drive;
     drive.RootPath = args[0];
     JudgeCard(drive, nullptr);
     if (drive.Status != csOk) {
-        PrintStatus(io.err, drive.Status, *localisation);
+        PrintStatus(io.err, drive.Status);
         return ExitCardNotOk;
     }
     const TCardImport import = FindCardDocument(drive.RootPath, {drive.Language, drive.Family, drive.Product});

@@ -81,15 +81,15 @@ int RunDump(std::span<const std::string> args, TCliIo io) {
     const TCliCommand& command = *FindCommand("dump");
     if (args.size() != 1 || (args[0].starts_with("-") && args[0].size() > 1))
         return UsageError(command, args.size() == 1 ? "unknown option '" + args[0] + "'" : "one file expected", io);
-    const auto localisation = CliLocalisation();
-    TMTDataFile document(*localisation);
+    const TCliLocalisation localisation(io);
+    TMTDataFile document(localisation.State());
     const auto loaded = LoadDocument(args[0], document, io);
     if (!loaded)
         return ExitUsage;
     if (loaded->Content == TFileContent::NoDocument)
         return NotADocument(io);
     TJsonWriter json(io.out);
-    WriteDocument(json, document, *loaded, localisation->LabelCodePage);
+    WriteDocument(json, document, *loaded, localisation.State().LabelCodePage);
     // Another kind is shown for what it is, and still is no label document.
     return loaded->Content == TFileContent::Document ? ExitOk : NotADocument(io);
 }

@@ -116,7 +116,7 @@ int Import(TMTDataFile& document, const std::string& documentPath, const std::st
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::ReadWholeFile(csvPath, bytes, &error)) {
-        io.err << "nomenta-cli: cannot read \"" << csvPath << "\": " << error << "\n";
+        io.err << "nomenta-cli: " << error << "\n";
         return ExitUsage;
     }
     std::vector<TNameChange> changes;
@@ -151,8 +151,8 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
     if (exportPath.empty() == importPath.empty())
         return UsageError(command, "give either --export or --import", io);
 
-    const auto localisation = CliLocalisation();
-    TMTDataFile document(*localisation);
+    const TCliLocalisation localisation(io);
+    TMTDataFile document(localisation.State());
     const auto loaded = LoadDocument(file, document, io);
     if (!loaded)
         return ExitUsage;

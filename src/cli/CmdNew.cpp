@@ -51,8 +51,8 @@ int RunNew(std::span<const std::string> args, TCliIo io) {
     if (output.empty())
         return UsageError(command, "no output file", io);
 
-    const auto localisation = CliLocalisation();
-    TMTDataFile document(*localisation);
+    const TCliLocalisation localisation(io);
+    TMTDataFile document(localisation.State());
     // The same steps as the main window's new document.
     document.Clear();
     document.SetPanelFamily(family);

@@ -179,8 +179,10 @@ std::optional<TLabelCategory> CategoryOfName(std::string_view name) {
 std::string DefaultLabelText(const TLocalisation& localisation, TLabelCategory category, int number) {
     const auto& info = CategoryInfo(category);
     std::string text = localisation.GetLabelLangText(info.WordTextId, info.EnglishWord);
-    if (info.Format != TNumberFormat::None)
-        text += " " + FormattedNumber(info.Format, number);
+    if (info.Format != TNumberFormat::None) {
+        text += ' ';
+        text += FormattedNumber(info.Format, number);
+    }
     return text;
 }
 

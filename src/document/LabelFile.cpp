@@ -139,7 +139,7 @@ void TMTDataFile::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::ReadWholeFile(path, bytes, &error))
-        throw TFileError(path, "Cannot open \"" + path + "\": " + error);
+        throw TFileError(path, error); // the platform's message names the file
     TMemoryStream file(std::move(bytes));
     LoadFromStream(file);
 }
@@ -173,11 +173,11 @@ TFileHeader ReadFileHeader(const std::string& path) {
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);
     if (!in.is_open())
-        throw TFileError(path, "Cannot open \"" + path + "\"");
+        throw TFileError(path, "Cannot open " + path);
     std::vector<std::uint8_t> bytes(kHeaderBytes);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
-        throw TFileError(path, "Cannot read \"" + path + "\"");
+        throw TFileError(path, "Cannot read " + path);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     TMemoryStream file(std::move(bytes));
     return ReadFileHeader(file);

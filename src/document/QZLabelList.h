@@ -31,7 +31,8 @@ public:
     TMTDataFile* Document() const { return document_; }
 
     std::size_t Count() const { return items_.size(); }
-    TQZLabel& Items(std::size_t index) const { return *items_[index]; }
+    TQZLabel& Items(std::size_t index) { return *items_[index]; }
+    const TQZLabel& Items(std::size_t index) const { return *items_[index]; }
 
     // Appends the label and gives it the document's MaxLabelLength.
     TQZLabel& Add(std::unique_ptr<TQZLabel> label);

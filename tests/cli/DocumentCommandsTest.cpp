@@ -1,7 +1,6 @@
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
 #include "document/StreamPrimitives.h"
-#include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
@@ -135,13 +134,20 @@ TEST_F(DocumentCommandsTest, NewMakesADefaultChineseKAVDocument) {
     EXPECT_EQ(document.Language(), LanguageChinese);
     EXPECT_FALSE(document.LabelSetID.IsNull());
     EXPECT_EQ(document.KAVLabelCount() + document.DLNXLabelCount(), 1694u);
+    // Chinese documents take their default texts from "Chinese.lan", in code page 936, as names.
     const TQZLabel& zone = document.List(C::KAVZone).Items(6);
-    // Chinese documents take their default texts as names.
-    EXPECT_EQ(zone.LabelName(), CodePageToWide(zone.DefaultName, localisation_.LabelCodePage));
+    EXPECT_EQ(zone.DefaultName, "\xB7\xC0\xC7\xF8 007");
+    EXPECT_EQ(zone.LabelName(), u"\u9632\u533A 007");
     EXPECT_EQ(zone.Status(), 0);
+    EXPECT_EQ(document.List(C::DLNXSiteName).Items(0).LabelName(), u"\u7AD9\u70B9\u540D\u79F0");
 
     ASSERT_EQ(Run({"header", path}), ExitOk);
     EXPECT_EQ(out_.str(), "family=0 language=19\n");
+    ASSERT_EQ(Run({"dump", path}), ExitOk);
+    EXPECT_NE(out_.str().find("{\"number\": 7, \"defaultName\": \"\xE9\x98\xB2\xE5\x8C\xBA 007\", "
+                              "\"defaultNameHex\": \"B7C0C7F820303037\""),
+              std::string::npos)
+        << out_.str().substr(0, 2000);
 }
 
 TEST_F(DocumentCommandsTest, NewWithFamilyAndOtherLanguageUsesEnglishNames) {

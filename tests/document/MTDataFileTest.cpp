@@ -1,10 +1,14 @@
 #include "document/MTDataFile.h"
 
+#include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace nomenta {
@@ -260,6 +264,57 @@ TEST_F(MTDataFileTest, AssignFromTakesTheFieldsNotTheLists) {
     EXPECT_EQ(document_.Language(), 33);
     EXPECT_EQ(document_.List(C::KAVUser).Count(), 0u);
     EXPECT_EQ(events, 0);
+}
+
+} // namespace
+} // namespace nomenta
+
+namespace nomenta {
+namespace {
+
+// With the shipped "Chinese.lan" as the label language, as the program starts.
+class MTDataFileChineseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("nomenta-document-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ::setenv("NOMENTA_DOCUMENTS_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        StopLocalisation(localisation_);
+        ::unsetenv("NOMENTA_DOCUMENTS_DIR");
+        std::filesystem::remove_all(folder_);
+    }
+    void Start() { ASSERT_EQ(StartLocalisation(localisation_, PlatformLocalisationEnvironment()), ""); }
+
+    std::filesystem::path folder_;
+    TLocalisation localisation_;
+    TMTDataFile document_{localisation_};
+};
+
+TEST_F(MTDataFileChineseTest, DefaultTextsComeFromTheLabelLanguage) {
+    Start();
+    document_.FillWithDefaultNames();
+    const TQZLabel& site = document_.List(C::DLNXSiteName).Items(0);
+    EXPECT_EQ(site.Number, 3);
+    EXPECT_EQ(site.DefaultName, localisation_.GetLabelLangText(203, u"Site Name"));
+    EXPECT_EQ(site.DefaultName, "\xD5\xBE\xB5\xE3\xC3\xFB\xB3\xC6");
+    EXPECT_EQ(site.LabelName(), u"\u7AD9\u70B9\u540D\u79F0");
+    EXPECT_EQ(document_.List(C::KAVDoor).Items(6).LabelName(), localisation_.GetLabelLangTextW(195, u"Door") + u" 07");
+}
+
+TEST_F(MTDataFileChineseTest, RelocalisingAfterTheLanguageLoadsRewordsDefaultsOnly) {
+    document_.FillWithEnglishNames();
+    document_.SetModified(false);
+    ASSERT_EQ(document_.List(C::KAVZone).Items(6).DefaultName, "Zone 007");
+    Start();
+    document_.RelocaliseDefaults();
+    EXPECT_EQ(document_.List(C::KAVZone).Items(6).DefaultName, "\xB7\xC0\xC7\xF8 007");
+    EXPECT_EQ(document_.List(C::KAVZone).Items(6).LabelName(), u"Zone 007");
+    EXPECT_FALSE(document_.Modified());
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+#include "card/CardStatus.h"
+#include "card/CardLayout.h"
+#include "card/CardTestSupport.h"
+#include "card/RemovableDrives.h"
+#include "document/MTDataFile.h"
+#include "localisation/Localisation.h"
+#include "support/FakeDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace nomenta {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TJudgeCase {
+    std::string Name;
+    bool Fat;
+    std::string Model;    // empty: no model folder
+    std::string Language; // empty: no info.ini
+    std::string Product;
+    std::optional<TPanelFamily> DocumentFamily;
+    TCardStatus Expected;
+    TCardInfo Card; // what the drive carries afterwards
+    friend void PrintTo(const TJudgeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JudgeCardTest : public testing::TestWithParam<TJudgeCase> {};
+
+TEST_P(JudgeCardTest, GivesTheVerdictAndTheCardsInformation) {
+    const TJudgeCase& c = GetParam();
+    test::TFakeDrives fake;
+    const std::string root = fake.AddCard("CARD", c.Fat);
+    fake.Apply();
+    if (!c.Model.empty()) {
+        fs::create_directories(root + "/" + c.Model);
+        if (!c.Language.empty())
+            test::WriteCardInfo(root, c.Model, c.Language, c.Product);
+    }
+    TLocalisation localisation;
+    TMTDataFile document(localisation);
+    TRemovableDriveList drives;
+    ListRemovableDrives(drives);
+    ASSERT_EQ(drives.size(), 1u);
+    if (c.DocumentFamily)
+        document.SetPanelFamily(*c.DocumentFamily);
+    JudgeCard(drives[0], c.DocumentFamily ? &document : nullptr);
+    EXPECT_EQ(drives[0].Status, c.Expected);
+    EXPECT_EQ((TCardInfo{drives[0].Language, drives[0].Family, drives[0].Product}), c.Card);
+}
+
+constexpr TCardInfo kUnread{0, 2, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, JudgeCardTest,
+    testing::Values(TJudgeCase{"KavCard", true, "QZ80", "19", "3", pfKAV, csOk, {19, 0, 3}},
+                    TJudgeCase{"QZ60OnlyForKav", true, "QZ60", "19", "7", pfKAV, csOk, {19, 0, 7}},
+                    TJudgeCase{"QZ60OnlyForDlnx", true, "QZ60", "19", "7", pfDLNX, csProductMismatch, {19, 0, 7}},
+                    TJudgeCase{"QZ60OnlyForImport", true, "QZ60", "19", "7", std::nullopt, csOk, {19, 0, 7}},
+                    TJudgeCase{"Language275", true, "QZ80", "275", "5", pfDLNX, csOk, {275, 1, 5}},
+                    TJudgeCase{"Language32", true, "QZ80", "32", "3", pfKAV, csLanguageMismatch, {32, 0, 3}},
+                    TJudgeCase{"Product11ForTransfer", true, "QZ80", "19", "11", pfKAV, csProductMismatch, {19, 2, 0}},
+                    TJudgeCase{
+                        "Product11ForImport", true, "QZ80", "19", "11", std::nullopt, csProductMismatch, {19, 2, 0}},
+                    TJudgeCase{"NotFat", false, "QZ80", "19", "3", pfKAV, csNoCard, kUnread},
+                    TJudgeCase{"FatWithoutInfo", true, "", "", "", std::nullopt, csMissingFiles, kUnread},
+                    TJudgeCase{"ModelFolderWithoutInfo", true, "QZ80", "", "", pfKAV, csMissingFiles, kUnread}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(JudgeCardTest, EmptyReaderHasNoCard) {
+    test::TFakeDrives fake;
+    fake.AddEmptyReader();
+    fake.Apply();
+    TRemovableDriveList drives;
+    ListRemovableDrives(drives);
+    ASSERT_EQ(drives.size(), 1u);
+    drives[0].Status = csOk;
+    JudgeCard(drives[0], nullptr);
+    EXPECT_EQ(drives[0].Status, csNoCard);
+}
+
+TEST(JudgeCardTest, VerdictFollowsTheCardsFilesAsTheyChange) {
+    test::TFakeDrives fake;
+    const std::string root = fake.AddCard("CARD");
+    fake.Apply();
+    TRemovableDrive drive;
+    drive.RootPath = root;
+    JudgeCard(drive, nullptr);
+    EXPECT_EQ(drive.Status, csMissingFiles);
+    test::WriteCardInfo(root, "QZ80", "19", "9");
+    JudgeCard(drive, nullptr);
+    EXPECT_EQ(drive.Status, csOk);
+    fake.Remove(root);
+    JudgeCard(drive, nullptr);
+    EXPECT_EQ(drive.Status, csNoCard);
+}
+
+TEST(CardStatusTextsTest, TextsAndHintsWithTheirIds) {
+    TLocalisation localisation;
+    EXPECT_EQ(CardStatusText(csOk, localisation), "Ok");
+    EXPECT_EQ(CardStatusHint(csOk, localisation), "");
+    EXPECT_EQ(CardStatusTexts(csOk).HintId, -1);
+    EXPECT_EQ(CardStatusText(csNoCard, localisation), "Micro SD card missing");
+    EXPECT_EQ(CardStatusTexts(csNoCard).TextId, 208);
+    EXPECT_EQ(CardStatusTexts(csMissingFiles).HintId, 100);
+    EXPECT_EQ(CardStatusText(csLanguageMismatch, localisation), "Language mismatch");
+    EXPECT_EQ(CardStatusHint(csLanguageMismatch, localisation),
+              "The language selected in the Nomenta application does not match your unit's language");
+    EXPECT_EQ(CardStatusTexts(csProductMismatch).TextId, 96);
+    EXPECT_EQ(CardStatusTexts(csProductMismatch).HintId, 102);
+    EXPECT_EQ(CardStatusText(static_cast<TCardStatus>(9), localisation), "Micro SD card missing");
+}
+
+} // namespace
+} // namespace nomenta

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace nomenta::test {
+
+// A fresh folder for one test, named after it, removed afterwards. The program's
+// documents folder (and so its temporary folder for card files) is put inside it.
+class TCardTestFolder {
+public:
+    TCardTestFolder() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        Root = std::filesystem::temp_directory_path() / ("nomenta-card-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(Root);
+        std::filesystem::create_directories(Root / "documents");
+        if (const char* value = std::getenv("NOMENTA_DOCUMENTS_DIR"))
+            Saved = value;
+        ::setenv("NOMENTA_DOCUMENTS_DIR", (Root / "documents").c_str(), 1);
+    }
+    ~TCardTestFolder() {
+        if (Saved)
+            ::setenv("NOMENTA_DOCUMENTS_DIR", Saved->c_str(), 1);
+        else
+            ::unsetenv("NOMENTA_DOCUMENTS_DIR");
+        std::error_code error;
+        std::filesystem::remove_all(Root, error);
+    }
+    TCardTestFolder(const TCardTestFolder&) = delete;
+    TCardTestFolder& operator=(const TCardTestFolder&) = delete;
+
+    std::string PathOf(const std::string& name) const { return (Root / name).string(); }
+    // Where the label files wait before they go to a card.
+    std::string TemporaryFolder() const {
+        return (Root / "documents" / "Orvanex Security Systems" / "Touchscreen Nomenta" / "Temporary").string();
+    }
+
+    std::filesystem::path Root;
+
+private:
+    std::optional<std::string> Saved;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(
+        platform::WriteWholeFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, false))
+        << path;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The touchscreen's own files on a card: the model folder with its "info.ini".
+inline void WriteCardInfo(const std::string& root, const std::string& model, const std::string& language,
+                          const std::string& product) {
+    WriteText(root + "/" + model + "/info.ini",
+              "[INFO]\r\nLANGUAGE=" + language + "\r\nPRODUCT=" + product + "\r\nVERSION=2.1\r\n");
+}
+
+// The names of the files in a folder, sorted; empty when the folder is missing.
+inline std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace nomenta::test
