@@ -57,7 +57,8 @@ private:
     std::int32_t maxLength_;
 
 public:
-    TQZLabelList list;
+    // A grid is handed a const tab, yet edits its labels.
+    mutable TQZLabelList list;
     int changes = 0;
     int documentChanges = 0;
 };
