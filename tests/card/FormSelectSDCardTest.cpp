@@ -1,0 +1,347 @@
+#include "card/FormSelectSDCard.h"
+#include "card/FormTransfertProgress.h"
+#include "card/IniFileEx.h"
+#include "ui/main/DriveListView.h"
+#include "ui/support/CardTestSupport.h"
+#include "ui/support/FakeMainWindow.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using namespace nomenta;
+using nomenta::test::FileNames;
+using nomenta::test::TCardTestEnvironment;
+using nomenta::test::TFakeMainWindow;
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 20000;
+
+// What the progress window showed at one moment.
+struct TProgressSample {
+    QString Status;
+    bool CancelEnabled;
+    bool Finished;
+};
+
+// A card window over a fake main window, opened the way the Transfer action opens it.
+class TCardWindowUnderTest {
+public:
+    explicit TCardWindowUnderTest(TPanelFamily family, const QString& selectedDrive = {}) {
+        localisation.LabelCodePage = 936;
+        mainWindow = std::make_unique<TFakeMainWindow>(localisation);
+        mainWindow->document.SetPanelFamily(family);
+        mainWindow->cardDrive = selectedDrive;
+        window = std::make_unique<TfrmSelectSDCard>(*mainWindow);
+        window->SetSelectedDrive(mainWindow->CardDrive());
+        window->SetDocument(mainWindow->Document());
+        window->SetDocumentFileName(mainWindow->CurrentFileName());
+        window->show();
+    }
+
+    QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(QLatin1String(name)); }
+    TDriveListView& List() const { return window->DriveList(); }
+
+    // Presses Transfer and follows the progress window until it finishes or stop says
+    // so, noting every change of "N / COUNT".
+    TfrmTransfertProgress* StartAndFollow(const std::function<bool(const TProgressSample&)>& stop = {}) {
+        Button("btnOk")->click();
+        TfrmTransfertProgress* progress = window->ProgressWindow();
+        if (!progress)
+            return nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (window->ProgressWindow() == progress && !progress->Finished && clock.elapsed() < kTransferTimeoutMs) {
+            const TProgressSample sample{progress->findChild<QLabel*>("lblProgressStatus")->text(),
+                                         progress->findChild<QPushButton*>("btnCancel")->isEnabled(),
+                                         progress->Finished};
+            if (samples.empty() || samples.back().Status != sample.Status)
+                samples.push_back(sample);
+            if (stop && stop(sample))
+                break;
+            QTest::qWait(2);
+        }
+        return window->ProgressWindow();
+    }
+
+    QStringList Statuses() const {
+        QStringList statuses;
+        for (const TProgressSample& sample : samples)
+            statuses << sample.Status;
+        return statuses;
+    }
+
+    TLocalisation localisation;
+    std::unique_ptr<TFakeMainWindow> mainWindow;
+    std::unique_ptr<TfrmSelectSDCard> window;
+    std::vector<TProgressSample> samples;
+};
+
+QStringList StepStatuses(int count) {
+    QStringList statuses;
+    for (int step = 1; step <= count; ++step)
+        statuses << QStringLiteral("%1 / %2").arg(step).arg(count);
+    return statuses;
+}
+
+} // namespace
+
+class FormSelectSDCardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anEmptyListWaitsForACompatibleCard() {
+        TCardTestEnvironment environment;
+        TCardWindowUnderTest test(pfKAV);
+        QCOMPARE(test.List().RowCount(), 0);
+        QVERIFY(!test.Button("btnOk")->isEnabled());
+        QVERIFY(test.List().CompatibilityTimer().isActive());
+
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(test.List().RowCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(test.List().FocusedRow(), 0, 5000);
+        QVERIFY(test.Button("btnOk")->isEnabled());
+        QCOMPARE(test.window->SelectedDrive(), QString::fromStdString(root));
+    }
+
+    void theFocusFollowsTheSelectedDriveOrTheFirstCompatibleCard_data() {
+        QTest::addColumn<int>("firstLanguage");
+        QTest::addColumn<int>("secondLanguage");
+        QTest::addColumn<int>("selected"); // -1 none, else the card handed in
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<bool>("transferEnabled");
+        QTest::addColumn<bool>("selectionKept");
+        QTest::newRow("no selected drive: the first compatible card") << 32 << 19 << -1 << 1 << true << true;
+        QTest::newRow("the selected compatible card") << 19 << 19 << 1 << 1 << true << true;
+        QTest::newRow("the selected card now a language mismatch") << 19 << 32 << 1 << 1 << false << false;
+        QTest::newRow("no compatible card: no row") << 32 << 32 << -1 << -1 << false << true;
+    }
+    void theFocusFollowsTheSelectedDriveOrTheFirstCompatibleCard() {
+        QFETCH(int, firstLanguage);
+        QFETCH(int, secondLanguage);
+        QFETCH(int, selected);
+        QFETCH(int, focused);
+        QFETCH(bool, transferEnabled);
+        QFETCH(bool, selectionKept);
+        TCardTestEnvironment environment;
+        const std::string roots[] = {environment.AddCard("FIRST", firstLanguage, 3),
+                                     environment.AddCard("SECOND", secondLanguage, 3)};
+        const QString selectedDrive = selected < 0 ? QString() : QString::fromStdString(roots[selected]) + "/";
+        TCardWindowUnderTest test(pfKAV, selectedDrive);
+
+        QCOMPARE(test.List().RowCount(), 2);
+        QCOMPARE(test.List().FocusedRow(), focused);
+        QCOMPARE(test.Button("btnOk")->isEnabled(), transferEnabled);
+        if (focused >= 0 && transferEnabled)
+            QCOMPARE(test.window->SelectedDrive(), QString::fromStdString(roots[focused]));
+        else if (selectionKept)
+            QCOMPARE(test.window->SelectedDrive(), selectedDrive);
+        else
+            QVERIFY(test.window->SelectedDrive().isEmpty());
+        if (secondLanguage == 32) {
+            const QModelIndex status = test.List().model()->index(1, TDriveListModel::ColumnCompatibility);
+            QCOMPARE(status.data().toString(), QStringLiteral("Language mismatch"));
+            QCOMPARE(status.data(Qt::ToolTipRole).toString(),
+                     QStringLiteral("The language selected in the Nomenta application does not match your unit's "
+                                    "language"));
+        }
+    }
+
+    void aCardOfTheOtherFamilyIsAProductMismatch() {
+        TCardTestEnvironment environment;
+        environment.AddCard("CARD", 19, 7, "QZ60");
+        TCardWindowUnderTest test(pfDLNX);
+        QCOMPARE(test.List().RowCount(), 1);
+        QCOMPARE(test.List().Drives()[0].Status, csProductMismatch);
+        QVERIFY(!test.Button("btnOk")->isEnabled());
+        // A double click on it does nothing but pick it.
+        test.window->TransferTo(QString::fromStdString(test.List().Drives()[0].RootPath));
+        QVERIFY(!test.window->ProgressWindow());
+    }
+
+    void aVerdictThatChangesRebuildsTheListWithinASecond() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.drives.AddCard("CARD");
+        TCardWindowUnderTest test(pfKAV);
+        QCOMPARE(test.List().Drives()[0].Status, csMissingFiles);
+        QVERIFY(!test.Button("btnOk")->isEnabled());
+        test::WriteCardInfo(root, 19, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(test.List().Drives()[0].Status, csOk, 3000);
+        QCOMPARE(test.List().FocusedRow(), 0);
+        QVERIFY(test.Button("btnOk")->isEnabled());
+    }
+
+    void aWholeTransferShowsEveryStepAndSucceeds_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("usersFile");
+        QTest::addColumn<qint64>("usersFileSize");
+        QTest::newRow("DL/NX") << int(pfDLNX) << 5 << 10 << "UL01.UBL" << qint64(32 * 16);
+        QTest::newRow("KAV") << int(pfKAV) << 3 << 9 << "UL08.UBL" << qint64(103 * 32);
+    }
+    void aWholeTransferShowsEveryStepAndSucceeds() {
+        QFETCH(int, family);
+        QFETCH(int, product);
+        QFETCH(int, steps);
+        QFETCH(QString, usersFile);
+        QFETCH(qint64, usersFileSize);
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, product);
+        TCardWindowUnderTest test(static_cast<TPanelFamily>(family), QString::fromStdString(root));
+        test.mainWindow->document.SetModified(true);
+        QVERIFY(test.Button("btnOk")->isEnabled());
+
+        QElapsedTimer clock;
+        clock.start();
+        TfrmTransfertProgress* progress = test.StartAndFollow();
+        const qint64 wallTime = clock.elapsed();
+        QVERIFY(progress);
+        QVERIFY(progress->Finished);
+        QVERIFY(progress->Succeeded);
+        qInfo("whole transfer of %d steps onto a folder card: %lld ms (%d ms of it the pauses after each step)", steps,
+              wallTime, steps * TfrmSelectSDCard::StepPauseMs);
+
+        QCOMPARE(test.Statuses().mid(1), StepStatuses(steps)); // after the first "0 / 0"
+        for (const TProgressSample& sample : test.samples)
+            if (sample.Status == StepStatuses(steps).last() && !sample.Finished)
+                QVERIFY2(!sample.CancelEnabled, "Cancel stays enabled at the last step");
+        QCOMPARE(progress->findChild<QLabel*>("lblTask")->text(), QStringLiteral("Done"));
+        QVERIFY(progress->findChild<QLabel*>("lblMessage")->text().startsWith("All label files have been"));
+        QCOMPARE(progress->findChild<TSegmentedProgressBar*>("RzProgressBar")->Percent(), 100);
+        QVERIFY(!progress->findChild<QLabel*>("PanelIcon")->pixmap().isNull());
+        auto* button = progress->findChild<QPushButton*>("btnCancel");
+        QCOMPARE(button->text(), QStringLiteral("OK"));
+        QVERIFY(button->isEnabled());
+
+        // The card: label files, the document copy (now the current file) and "label.ini".
+        const std::string model = root + "/QZ80/";
+        QCOMPARE(QFileInfo(QString::fromStdString(model + "Label/") + usersFile).size(), usersFileSize);
+        QVERIFY(FileNames(environment.TemporaryFolder(), ".UBL").empty());
+        const QString copy = QString::fromStdString(model + "Untitled.mtl");
+        QVERIFY(QFileInfo(copy).isFile());
+        QCOMPARE(test.mainWindow->CurrentFileName(), copy);
+        QCOMPARE(test.mainWindow->productCode, product);
+        QCOMPARE(test.mainWindow->productTextRefreshes, 0); // stored, not shown
+        QCOMPARE(test.mainWindow->commitCalls >= 1, true);
+        TMemIniFileEx labelInfo(model + "label.ini");
+        QCOMPARE(QString::fromStdString(labelInfo.ReadString("LABEL", "GUID", "")),
+                 QString::fromStdString(test.mainWindow->document.LabelSetID.ToString()));
+        QCOMPARE(labelInfo.ReadInteger("LABEL", "PRODUCT", 0), product);
+        QCOMPARE(labelInfo.ReadInteger("LABEL", "LANGUAGE", 0), 19);
+
+        // OK closes the progress window, and the card window with it.
+        QSignalSpy closed(test.window.get(), &QDialog::finished);
+        button->click();
+        QTRY_VERIFY(!test.window->ProgressWindow());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QVERIFY(!test.window->isVisible());
+    }
+
+    void aCancelAtTheThirdStepLeavesTheCardUnchanged() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        std::filesystem::create_directories(root + "/QZ80/Label");
+        std::ofstream(root + "/QZ80/Label/AL01.UBL") << "old";
+        TCardWindowUnderTest test(pfKAV, QString::fromStdString(root));
+
+        TfrmTransfertProgress* progress =
+            test.StartAndFollow([](const TProgressSample& sample) { return sample.Status == "3 / 9"; });
+        QVERIFY(progress);
+        QCOMPARE(test.Statuses().last(), QStringLiteral("3 / 9"));
+        QPointer<TfrmTransfertProgress> watched(progress);
+        progress->findChild<QPushButton*>("btnCancel")->click();
+        // Closed at once, without waiting for the worker.
+        QVERIFY(!test.window->ProgressWindow());
+        QVERIFY(!watched || !watched->isVisible());
+        QVERIFY(test.window->isVisible());
+        QVERIFY(test.mainWindow->document.CancelRequested);
+
+        test.mainWindow->document.WaitForTransfer();
+        QTest::qWait(50); // the worker's last reports reach a window that ignores them
+        QCOMPARE(FileNames(root + "/QZ80/Label"), std::vector<std::string>{"AL01.UBL"});
+        QCOMPARE(FileNames(root + "/QZ80", ".mtl"), std::vector<std::string>{});
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(root + "/QZ80/label.ini")));
+        QVERIFY(FileNames(environment.TemporaryFolder(), ".UBL").empty());
+        QCOMPARE(test.mainWindow->CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        QVERIFY(test.window->isVisible());
+        QVERIFY(test.Button("btnOk")->isEnabled());
+
+        // Another try goes through.
+        TfrmTransfertProgress* again = test.StartAndFollow();
+        QVERIFY(again && again->Succeeded);
+    }
+
+    void aCardCopyThatCannotBeWrittenFailsTheTransfer() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        // A folder where the document copy must go.
+        std::filesystem::create_directories(root + "/QZ80/Untitled.mtl");
+        TCardWindowUnderTest test(pfKAV, QString::fromStdString(root));
+
+        TfrmTransfertProgress* progress = test.StartAndFollow();
+        QVERIFY(progress);
+        QVERIFY(progress->Finished);
+        QVERIFY(!progress->Succeeded);
+        QCOMPARE(progress->findChild<QLabel*>("lblMessage")->text(),
+                 QStringLiteral("This card doesn't support chinese language or it's not a valid system card."));
+        QVERIFY(!progress->findChild<QLabel*>("PanelIcon")->pixmap().isNull());
+        auto* button = progress->findChild<QPushButton*>("btnCancel");
+        QCOMPARE(button->text(), QStringLiteral("OK"));
+        button->click();
+        QTRY_VERIFY(!test.window->ProgressWindow());
+        QVERIFY(test.window->isVisible());
+        QCOMPARE(test.mainWindow->productCode, 0);
+    }
+
+    void aCardThatChangedSinceItsVerdictStartsNothing() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        TCardWindowUnderTest test(pfKAV);
+        QVERIFY(test.Button("btnOk")->isEnabled());
+        test::WriteCardInfo(root, 32, 3);
+        test.Button("btnOk")->click();
+        QVERIFY(!test.window->ProgressWindow());
+        QVERIFY(test.window->isVisible());
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(root + "/QZ80/label.ini")));
+    }
+
+    void theProgressWindowsCloseBoxCancelsWhileRunning() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 5);
+        TCardWindowUnderTest test(pfDLNX, QString::fromStdString(root));
+        TfrmTransfertProgress* progress =
+            test.StartAndFollow([](const TProgressSample& sample) { return sample.Status == "1 / 10"; });
+        QVERIFY(progress);
+        QVERIFY(progress->close()); // the owner closes it, having asked the worker to stop
+        QVERIFY(!test.window->ProgressWindow());
+        QVERIFY(test.mainWindow->document.CancelRequested);
+        test.mainWindow->document.WaitForTransfer();
+        QVERIFY(FileNames(root + "/QZ80/Label", ".UBL").empty());
+    }
+
+    void theBarFillsOnItsOwnTimer() {
+        TLocalisation localisation;
+        TfrmTransfertProgress progress(localisation);
+        auto* bar = progress.findChild<TSegmentedProgressBar*>("RzProgressBar");
+        QCOMPARE(bar->Percent(), 0);
+        QCOMPARE(bar->Segments(), 50);
+        QCOMPARE(bar->BarColour(), QColor(12, 167, 0));
+        QCOMPARE(progress.findChild<QLabel*>("lblProgressStatus")->text(), QStringLiteral("0 / 0"));
+        progress.show();
+        QTRY_COMPARE_WITH_TIMEOUT(bar->Percent(), 100, 10000);
+        QVERIFY(!progress.findChild<QTimer*>("Timer1")->isActive());
+        // Without an owner to ask, the window may close.
+        QVERIFY(progress.close());
+    }
+};
+
+QTEST_MAIN(FormSelectSDCardTest)
+#include "FormSelectSDCardTest.moc"
