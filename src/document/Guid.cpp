@@ -1,4 +1,5 @@
 #include "document/Guid.h"
+#include "localisation/Utilities.h"
 
 #include <cstdio>
 #include <random>
@@ -12,24 +13,11 @@ bool TGUID::IsNull() const {
 std::string TGUID::ToString() const {
     char text[39];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(D1),
-                  static_cast<unsigned>(D2), static_cast<unsigned>(D3), D4[0], D4[1], D4[2], D4[3], D4[4], D4[5],
-                  D4[6], D4[7]);
+                  static_cast<unsigned>(D2), static_cast<unsigned>(D3), D4[0], D4[1], D4[2], D4[3], D4[4], D4[5], D4[6],
+                  D4[7]);
     return text;
 }
 
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<TGUID> TGUID::FromString(std::string_view text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}')
@@ -42,15 +30,16 @@ std::optional<TGUID> TGUID::FromString(std::string_view text) {
                 return std::nullopt;
             ++pos;
         }
-        const int hi = HexValue(text[pos]);
-        const int lo = HexValue(text[pos + 1]);
+        const int hi = HexDigitValue(text[pos]);
+        const int lo = HexDigitValue(text[pos + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
         pos += 2;
     }
     TGUID g;
-    g.D1 = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
+    g.D1 =
+        (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
     g.D2 = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
     g.D3 = static_cast<std::uint16_t>((bytes[6] << 8) | bytes[7]);
     for (int i = 0; i < 8; ++i)

@@ -1,4 +1,5 @@
 #include "localisation/DateTime.h"
+#include "localisation/Utilities.h"
 
 #include <chrono>
 #include <cmath>
@@ -48,14 +49,6 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // Reads 1 to maxDigits decimal digits (exactly maxDigits when exact) from the front of text.
 bool TakeNumber(std::string_view& text, int maxDigits, bool exact, int& value) {
     std::size_t n = 0;
@@ -100,7 +93,7 @@ bool SplitDateTime(std::string_view text, std::string_view& date, std::string_vi
     if (blank == std::string_view::npos)
         return false;
     date = text.substr(0, blank);
-    time = Trim(text.substr(blank));
+    time = TrimControls(text.substr(blank));
     return true;
 }
 
@@ -198,7 +191,7 @@ std::string FormatIniDateTime(TDateTime value) {
 }
 
 bool ParseIniDate(std::string_view text, TDateTime& result) {
-    text = Trim(text);
+    text = TrimControls(text);
     std::string_view date, time;
     TDateTime ignored = 0;
     if (SplitDateTime(text, date, time))
@@ -207,7 +200,7 @@ bool ParseIniDate(std::string_view text, TDateTime& result) {
 }
 
 bool ParseIniTime(std::string_view text, TDateTime& result) {
-    text = Trim(text);
+    text = TrimControls(text);
     std::string_view date, time;
     TDateTime ignored = 0;
     if (SplitDateTime(text, date, time))
@@ -216,7 +209,7 @@ bool ParseIniTime(std::string_view text, TDateTime& result) {
 }
 
 bool ParseIniDateTime(std::string_view text, TDateTime& result) {
-    text = Trim(text);
+    text = TrimControls(text);
     std::string_view dateText, timeText;
     TDateTime date = 0;
     TDateTime time = 0;

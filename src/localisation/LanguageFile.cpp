@@ -1,4 +1,5 @@
 #include "localisation/LanguageFile.h"
+#include "localisation/Utilities.h"
 
 #include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
@@ -22,16 +23,6 @@ constexpr std::string_view kFileVersion = "File Version";
 constexpr std::string_view kFileBuild = "File Build";
 constexpr std::string_view kUpdateDateTime = "Update Date Time";
 constexpr std::string_view kTranslationVersion = "Translation Version";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 struct TKeyLine {
     std::string key;
@@ -78,7 +69,7 @@ std::int32_t IntegerOf(std::string_view text, std::int32_t defaultValue) {
         return defaultValue;
     std::int64_t value = 0;
     for (char c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0 || digit >= base)
             return defaultValue;
         value = value * base + digit;
@@ -228,8 +219,8 @@ std::u16string TextOfHex(std::string_view hex) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             break;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
@@ -244,8 +235,8 @@ std::u16string TextOfHex(std::string_view hex) {
 std::u16string TextOfEightBitHex(std::string_view hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = std::max(HexDigit(hex[i]), 0);
-        const int low = std::max(HexDigit(hex[i + 1]), 0);
+        const int high = std::max(HexDigitValue(hex[i]), 0);
+        const int low = std::max(HexDigitValue(hex[i + 1]), 0);
         if (const int byte = high * 16 + low; byte != 0)
             bytes.push_back(static_cast<char>(byte));
     }

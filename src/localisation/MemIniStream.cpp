@@ -1,4 +1,5 @@
 #include "localisation/MemIniStream.h"
+#include "localisation/Utilities.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,24 +9,6 @@ namespace nomenta {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Hexadecimal digits only, up to 32 bits; "FFFFFFFF" reads as -1, as colours and masks
 // are commonly written that way.
 bool ParseHex(std::string_view digits, std::uint32_t& value) {
@@ -33,7 +16,7 @@ bool ParseHex(std::string_view digits, std::uint32_t& value) {
         return false;
     std::uint64_t v = 0;
     for (const char c : digits) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             return false;
         v = v * 16 + static_cast<std::uint64_t>(d);
@@ -85,7 +68,7 @@ bool ParseInteger(std::string_view text, std::int32_t& result) {
 }
 
 bool ParseFloat(std::string_view text, double& result) {
-    text = Trim(text);
+    text = TrimControls(text);
     // from_chars takes no "+", but a written value may carry one.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -126,8 +109,8 @@ std::int64_t DecodeHexInto(std::string_view text, TMemoryStream& target) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             break;
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
@@ -422,11 +405,11 @@ void TMemIniStream::FromLines(const std::vector<std::string>& lines) {
     Clear();
     TSHashedStringList* current = nullptr;
     for (const std::string& raw : lines) {
-        const std::string_view line = Trim(raw);
+        const std::string_view line = TrimControls(raw);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            current = &AddSection(Trim(line.substr(1, line.size() - 2)));
+            current = &AddSection(TrimControls(line.substr(1, line.size() - 2)));
             continue;
         }
         if (current == nullptr)
@@ -435,7 +418,7 @@ void TMemIniStream::FromLines(const std::vector<std::string>& lines) {
         if (separator == std::string_view::npos)
             current->Add(std::string(line));
         else
-            current->Add(KeyLine(Trim(line.substr(0, separator)), Trim(line.substr(separator + 1))));
+            current->Add(KeyLine(TrimControls(line.substr(0, separator)), TrimControls(line.substr(separator + 1))));
     }
 }
 

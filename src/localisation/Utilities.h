@@ -22,4 +22,11 @@ int NaturalCompareText(std::string_view a, std::string_view b);
 // grids compares keys made ahead instead of remaking both for every comparison.
 std::string NaturalSortKey(std::string_view text);
 
+// The value of a hexadecimal digit in either case, or -1.
+int HexDigitValue(char c);
+
+// The text without the characters at or below the blank at either end, as ini lines
+// and values are read.
+std::string_view TrimControls(std::string_view text);
+
 } // namespace nomenta
