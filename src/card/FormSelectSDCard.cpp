@@ -9,6 +9,7 @@
 #include "ui/main/DriveListView.h"
 #include "ui/main/LocaliseForm.h"
 #include "ui/main/MainWindowOperations.h"
+#include "ui/main/ModalWindows.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -153,7 +154,7 @@ void TfrmSelectSDCard::Execute(QWidget* owner, TMainWindowOperations& mainWindow
     window.SetSelectedDrive(mainWindow.CardDrive());
     window.SetDocument(mainWindow.Document());
     window.SetDocumentFileName(mainWindow.CurrentFileName());
-    window.exec();
+    RunModal(window);
 }
 
 void TfrmSelectSDCard::SetDocument(TMTDataFile& document) {

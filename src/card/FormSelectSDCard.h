@@ -41,7 +41,7 @@ public:
     ~TfrmSelectSDCard() override;
 
     // The Transfer action: a window over owner with the main window's card drive,
-    // document and current file, shown modally and freed again.
+    // document and current file, shown modally (RunModal) and freed again.
     static void Execute(QWidget* owner, TMainWindowOperations& mainWindow);
 
     // The drive the user last picked, or the main window's card drive; focused after

@@ -167,6 +167,10 @@ void TfrmMain::ConnectActions() {
     connect(a.ActExit, &QAction::triggered, this, &QWidget::close);
     connect(a.ActLoadFromSDCard, &QAction::triggered, this, [this] { ShowGettingStarted(0); });
     connect(a.ActTranslate, &QAction::triggered, this, [this] { ActiveGrid().EndEdit(); });
+    connect(a.ActSaveToSDCard, &QAction::triggered, this, &TfrmMain::TransferToCard);
+    connect(a.ActFileSetup, &QAction::triggered, this, &TfrmMain::EditFileSetup);
+    connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
+    connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
     connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);
 
     connect(a.actLoadLabelDefaultValue, &QAction::triggered, this, [this] {
@@ -378,13 +382,6 @@ void TfrmMain::ApplyPanelFamily(TPanelFamily family) {
     UpdateProductText();
 }
 
-void TfrmMain::ShowGettingStarted(int startOption) {
-    // Getting Started is made and shown here, modally, with the recent files, the last
-    // folder, the document and the start option; it calls back through NewDocument or
-    // OpenDocument, SetProductCode, SetCardDrive and StoreStartOption.
-    (void)startOption;
-}
-
 void TfrmMain::CommitEdits() {
     for (TLabelGrid* grid : grids_) {
         if (grid->IsEditing()) {
@@ -428,7 +425,7 @@ void TfrmMain::PanelFamilyChanged(TPanelFamily) {
 }
 
 void TfrmMain::UnknownFileKind() {
-    ShowMessageBox(this, Text(TLConstant::CannotOpenFile, u"Cannot open Nomenta file."),
+    ShowMessageBox(MessageOwner(), Text(TLConstant::CannotOpenFile, u"Cannot open Nomenta file."),
                    Text(TLConstant::ActionOpen, u"Open"), mkInformation, {mbkOK}, {Text(TLConstant::Ok, u"Ok")},
                    InterfaceFontOf(localisation_));
 }
@@ -648,8 +645,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::ShowFileError(const QString& message) {
-    ShowMessageBox(this, message, QString::fromLatin1(kProductName), mkError, {mbkOK}, {Text(TLConstant::Ok, u"Ok")},
-                   InterfaceFontOf(localisation_));
+    ShowMessageBox(MessageOwner(), message, QString::fromLatin1(kProductName), mkError, {mbkOK},
+                   {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
+}
+
+QWidget* TfrmMain::MessageOwner() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : this;
 }
 
 // ---------------------------------------------------------------------------------

@@ -62,8 +62,6 @@ public:
     void StoreProductCode(int code) override;
     // Sets the document's panel family and rebuilds the grids for it.
     void ApplyPanelFamily(TPanelFamily family) override;
-    // Opens Getting Started on the page of the start option (0 Recommended, 1 Recent).
-    void ShowGettingStarted(int startOption);
     // Ends every open label edit, keeping the typed text.
     void CommitEdits() override;
     // After the Language Translation window saved a language file: texts, default
@@ -123,6 +121,19 @@ public:
     // The toolbar's Open: the question, then Getting Started.
     void OpenButton();
 
+    // --- The secondary windows, each modal over this one and freed after use ---
+    // Getting Started on the page of the start option (0 Recommended, 1 Recent); it
+    // replaces the document through NewDocument or OpenDocument, or changes nothing.
+    void ShowGettingStarted(int startOption);
+    // The Transfer action: the card window with the card drive, the document and the
+    // current file; a successful transfer makes the card copy the current file.
+    void TransferToCard();
+    // Edit File Setup with the document (the action and the product pane).
+    void EditFileSetup();
+    void ShowInfo();
+    // The About box frees itself when it closes.
+    void ShowAbout();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +170,9 @@ private:
     bool AskToSaveChanges();
     void LabelTextCommitted();
     void ShowFileError(const QString& message);
+    // The window a message box belongs over: the topmost modal window (the transfer's
+    // progress window stays on top, and a box under it could not be reached), else this.
+    QWidget* MessageOwner();
     TMainSettingsSnapshot SettingsSnapshot() const;
 
     TLocalisation& localisation_;

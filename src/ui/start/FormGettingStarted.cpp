@@ -11,6 +11,7 @@
 #include "ui/main/DriveListView.h"
 #include "ui/main/LocaliseForm.h"
 #include "ui/main/MainWindowOperations.h"
+#include "ui/main/ModalWindows.h"
 #include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/StartList.h"
 
@@ -247,7 +248,7 @@ void TfrmGettingStarted::Execute(QWidget* owner, TMainWindowOperations& mainWind
     window.SetBrowseFolder(mainWindow.LastFolder());
     window.SetStartOption(startOption);
     window.SetPanelTypeChooser(std::move(panelTypeChooser));
-    window.exec();
+    RunModal(window);
 }
 
 void TfrmGettingStarted::SetNextOpenFileNameForTests(std::optional<QString> path) {

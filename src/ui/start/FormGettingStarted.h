@@ -42,7 +42,8 @@ public:
     ~TfrmGettingStarted() override;
 
     // The main window's ShowGettingStarted: a window with its recent files, last folder
-    // and the start option (0 Recommended, 1 Recent), shown modally and freed again.
+    // and the start option (0 Recommended, 1 Recent), shown modally (RunModal) and
+    // freed again.
     // The chooser, when given, answers the New page's "What's this?" link.
     static void Execute(QWidget* owner, TMainWindowOperations& mainWindow, int startOption,
                         TPanelTypeChooser panelTypeChooser = {});

@@ -7,6 +7,7 @@
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/main/OrvanexMessageForm.h"
+#include "ui/start/FormGettingStarted.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,6 +87,8 @@ class FormMainTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { qRegisterMetaType<TQZLabel*>(); }
+    // Getting Started, which the main window opens at start, closes at once.
+    void init() { CloseSecondaryWindowsAtOnce(); }
 
     void cleanup() {
         TOrvanexMessageForm::SetNextAnswerForTests({});
@@ -484,14 +487,30 @@ private slots:
 
     void theOpenButtonAsksBeforeGettingStarted() {
         WindowUnderTest test;
+        // The start option of every Getting Started opened, each closed at once.
+        QList<int> startOptions;
+        SetModalRunnerForTests([&startOptions](QDialog& window) {
+            if (auto* start = qobject_cast<TfrmGettingStarted*>(&window))
+                startOptions << start->StartOption();
+            return int(QDialog::Rejected);
+        });
+        test.window->StoreStartOption(1);
         test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
         test.AnswerNextQuestion(kCancel);
         test.Action("actOpenButton")->trigger();
         QCOMPARE(test.messages, QStringList{QStringLiteral("Save changes?")});
+        QVERIFY(startOptions.isEmpty());
+        test.AnswerNextQuestion(kNo);
+        test.Action("actOpenButton")->trigger();
+        QCOMPARE(startOptions, QList<int>{1});
         test.messages.clear();
-        // Import never asks.
+        // Import never asks, and opens on the Recommended page.
         test.Action("ActLoadFromSDCard")->trigger();
         QVERIFY(test.messages.isEmpty());
+        QCOMPARE(startOptions, (QList<int>{1, 0}));
+        // Closed without a choice, Getting Started left the document as it was.
+        QVERIFY(test.Document().Modified());
+        CloseSecondaryWindowsAtOnce();
     }
 
     void theLanguageReloadKeepsTheModifiedFlag_data() {

@@ -50,6 +50,8 @@ std::string Touch(const std::string& path) {
 class MainSettingsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Getting Started, which the main window opens at start, closes at once.
+    void init() { CloseSecondaryWindowsAtOnce(); }
     void aMissingFileGivesTheDefaults() {
         TTestDocuments documents;
         TMainSettings settings(documents.File("none.ini").toStdString());

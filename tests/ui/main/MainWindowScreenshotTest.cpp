@@ -1,12 +1,20 @@
 #include "MainWindowTestSupport.h"
 
+#include "card/FormSelectSDCard.h"
+#include "card/FormTransfertProgress.h"
+#include "document/QZLabel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/MainIcons.h"
+#include "ui/main/OrvanexMessageForm.h"
+#include "ui/start/FormGettingStarted.h"
+#include "ui/support/CardTestSupport.h"
 #include "ui/support/Screenshot.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -18,6 +26,8 @@ using namespace nomenta::test;
 class MainWindowScreenshotTest : public QObject {
     Q_OBJECT
 private slots:
+    // Getting Started, which the main window opens at start, closes at once.
+    void init() { CloseSecondaryWindowsAtOnce(); }
     void rendersWindow_data() {
         QTest::addColumn<int>("systemLanguage");
         QTest::addColumn<int>("family");
@@ -57,6 +67,83 @@ private slots:
             QVERIFY(!SaveScreenshot(*menu, name + QLatin1Char('-') + QString::fromLatin1(menuName)).isEmpty());
             menu->hide();
         }
+        StopLocalisation(localisation);
+    }
+
+    // The main window with Getting Started over it, and with the card window and the
+    // transfer's progress window over it (running and done), in each interface language.
+    void rendersTheErrandWindows_data() {
+        QTest::addColumn<int>("systemLanguage");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("english") << kEnglishSystem << QStringLiteral("-english");
+        QTest::newRow("chinese") << kChineseSystem << QStringLiteral("-chinese");
+    }
+
+    void rendersTheErrandWindows() {
+        QFETCH(int, systemLanguage);
+        QFETCH(QString, suffix);
+        TCardTestEnvironment environment;
+        environment.AddCard("TOUCHSCREEN", 19, 3);
+        environment.drives.AddEmptyReader();
+        TLocalisation localisation;
+        StartTestLocalisation(localisation, systemLanguage);
+        auto window = ShowStartedMainWindow(localisation);
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1280, 720);
+        QCoreApplication::processEvents();
+
+        // Getting Started from Import, pictured, then the import from the card.
+        QStringList pictures;
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            auto* start = qobject_cast<TfrmGettingStarted*>(&dialog);
+            if (!start)
+                return dialog.result();
+            start->show();
+            if (QTest::qWaitForWindowExposed(start))
+                pictures << SaveScreenshotWithWindows(*window, {start},
+                                                      QStringLiteral("main-getting-started") + suffix);
+            TOrvanexMessageForm::SetNextAnswerForTests([](TOrvanexMessageForm&) { return 1; });
+            start->findChild<QPushButton*>(QStringLiteral("btnImport"))->click();
+            return start->result();
+        });
+        window->findChild<QAction*>(QStringLiteral("ActLoadFromSDCard"))->trigger();
+        QCOMPARE(window->CurrentFileName(), QStringLiteral("QZ80-KAV.mtl"));
+        window->Document().List(TLabelCategory::KAVArea).Items(0).SetLabelName(u"Office");
+        window->Document().List(TLabelCategory::KAVArea).Items(1).SetLabelName(u"Shop");
+        window->Grid(1).viewport()->update();
+
+        // The transfer, pictured half-way and at its end.
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            auto* card = qobject_cast<TfrmSelectSDCard*>(&dialog);
+            if (!card)
+                return dialog.result();
+            card->show();
+            if (!QTest::qWaitForWindowExposed(card))
+                return dialog.result();
+            card->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            TfrmTransfertProgress* progress = card->ProgressWindow();
+            if (!progress)
+                return dialog.result();
+            auto* status = progress->findChild<QLabel*>(QStringLiteral("lblProgressStatus"));
+            if (!QTest::qWaitFor([&] { return status->text() == QStringLiteral("5 / 9") || progress->Finished; },
+                                 20000))
+                return dialog.result();
+            pictures << SaveScreenshotWithWindows(*window, {card, progress},
+                                                  QStringLiteral("main-transfer-running") + suffix);
+            if (!QTest::qWaitFor([&] { return progress->Finished; }, 20000))
+                return dialog.result();
+            pictures << SaveScreenshotWithWindows(*window, {card, progress},
+                                                  QStringLiteral("main-transfer-done") + suffix);
+            progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            return QTest::qWaitFor([&] { return !card->isVisible(); }, 5000) ? card->result() : int(QDialog::Rejected);
+        });
+        window->findChild<QAction*>(QStringLiteral("ActSaveToSDCard"))->trigger();
+        QCOMPARE(pictures.size(), 3);
+        QVERIFY(!pictures.contains(QString()));
+        QVERIFY(!window->Document().Modified());
+        CloseSecondaryWindowsAtOnce();
+        window.reset();
         StopLocalisation(localisation);
     }
 

@@ -5,8 +5,10 @@
 #include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/LocaliseForm.h"
+#include "ui/main/ModalWindows.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +42,13 @@ inline void StartTestLocalisation(TLocalisation& localisation, int systemLanguag
     environment.SystemLanguageId = systemLanguageId;
     environment.ShippedLanguagesFolders = {NOMENTA_TEST_SOURCE_DIR "/languages"};
     StartLocalisation(localisation, environment);
+}
+
+// Every window the main window opens closes at once, as with its close box, so that a
+// test of the main window never waits in a modal loop: Getting Started opens by itself
+// as soon as the window is shown. Set in the test class's init().
+inline void CloseSecondaryWindowsAtOnce() {
+    SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
 }
 
 // The main window shown and started: the posted start message has made the new Chinese

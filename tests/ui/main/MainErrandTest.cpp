@@ -1,0 +1,449 @@
+// The program's main errand through the real main window and the real windows it
+// opens: Getting Started over the new document at start, the import from a card, a
+// name typed, the transfer back to the card, and the import of the card's copy after a
+// restart; and the file setup, Info and About windows as the main window opens them.
+#include "MainWindowTestSupport.h"
+
+#include "card/FormSelectSDCard.h"
+#include "card/FormTransfertProgress.h"
+#include "card/IniFileEx.h"
+#include "document/QZLabel.h"
+#include "ui/main/DriveListView.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/main/LabelGridModel.h"
+#include "ui/main/OrvanexMessageForm.h"
+#include "ui/start/FormAboutBox.h"
+#include "ui/start/FormChangeFileSetupMessage.h"
+#include "ui/start/FormEditFileSetup.h"
+#include "ui/start/FormGettingStarted.h"
+#include "ui/start/FormInfo.h"
+#include "ui/start/FormViewProduct.h"
+#include "ui/start/StartList.h"
+#include "ui/support/CardTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace nomenta;
+using namespace nomenta::test;
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 20000;
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// One touchscreen card (QZ80, Chinese, KAV product 3) in a fake removable drive, a
+// documents folder of the test's own, and the main window as the program starts it.
+// The windows the main window opens are worked by the handlers below, each used once;
+// a window without a handler closes at once, as with its close box.
+class TErrand {
+public:
+    explicit TErrand(int systemLanguage = kEnglishSystem) {
+        cardRoot = environment.AddCard("TOUCHSCREEN", 19, 3);
+        StartTestLocalisation(localisation, systemLanguage);
+        SetModalRunnerForTests([this](QDialog& window) { return Run(window); });
+    }
+    ~TErrand() {
+        window.reset();
+        CloseSecondaryWindowsAtOnce();
+        TOrvanexMessageForm::SetNextAnswerForTests({});
+        StopLocalisation(localisation);
+    }
+    TErrand(const TErrand&) = delete;
+    TErrand& operator=(const TErrand&) = delete;
+
+    // A new main window, shown; the Getting Started it opens at start is worked by
+    // gettingStarted when set.
+    bool Start() {
+        window.reset();
+        window = ShowStartedMainWindow(localisation);
+        return window != nullptr;
+    }
+
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
+    QTabWidget& Tabs() const { return *window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain")); }
+    QString ProductPane() const { return window->findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(); }
+    TQZLabel& Label(TLabelCategory category, int index) const { return window->Document().List(category).Items(index); }
+    QString ModelFolder() const { return Q(cardRoot) + QStringLiteral("/QZ80/"); }
+
+    // Starts typing text over the name of a grid's first row, leaving the editor open.
+    QLineEdit* TypeName(int tab, const QString& text) const {
+        Tabs().setCurrentIndex(tab - 1);
+        TLabelGrid& grid = window->Grid(tab);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(0, TLabelGridModel::ColumnLabelName)).center());
+        QLineEdit* editor = grid.LabelEditor();
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    // The next message box is answered with OK; its text is kept.
+    void AnswerNextMessage() {
+        TOrvanexMessageForm::SetNextAnswerForTests([this](TOrvanexMessageForm& box) {
+            messages << box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            messageOwners << (box.parentWidget() ? QString::fromLatin1(box.parentWidget()->metaObject()->className())
+                                                 : QString());
+            return 1;
+        });
+    }
+
+    // Shows Getting Started and imports from the card it focuses.
+    void ImportFromTheCard(TfrmGettingStarted& start) {
+        start.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&start));
+        QCOMPARE(start.CurrentPage(), TfrmGettingStarted::pgRecommended);
+        QVERIFY(start.DeviceList().FocusedDrive());
+        QCOMPARE(Q(start.DeviceList().FocusedDrive()->RootPath), Q(cardRoot));
+        AnswerNextMessage();
+        start.findChild<QPushButton*>(QStringLiteral("btnImport"))->click();
+        QVERIFY(!start.isVisible());
+    }
+
+    TCardTestEnvironment environment;
+    TLocalisation localisation;
+    std::unique_ptr<TfrmMain> window;
+    std::string cardRoot;
+
+    std::function<void(TfrmGettingStarted&)> gettingStarted;
+    std::function<void(TfrmSelectSDCard&)> cardWindow;
+    std::function<void(TfrmEditFileSetup&)> fileSetup;
+    std::function<void(QDialog&)> otherWindow;
+    // The class of every window opened, and the window it was opened over.
+    QStringList opened;
+    QList<QWidget*> openedOver;
+    QStringList messages;
+    // The class of the window each message box was shown over.
+    QStringList messageOwners;
+
+private:
+    int Run(QDialog& window) {
+        opened << QString::fromLatin1(window.metaObject()->className());
+        openedOver << window.parentWidget();
+        if (auto* start = qobject_cast<TfrmGettingStarted*>(&window); start && gettingStarted)
+            std::exchange(gettingStarted, {})(*start);
+        else if (auto* card = qobject_cast<TfrmSelectSDCard*>(&window); card && cardWindow)
+            std::exchange(cardWindow, {})(*card);
+        else if (auto* setup = qobject_cast<TfrmEditFileSetup*>(&window); setup && fileSetup)
+            std::exchange(fileSetup, {})(*setup);
+        else if (otherWindow)
+            std::exchange(otherWindow, {})(window);
+        return window.result();
+    }
+};
+
+// Presses Transfer in the card window and follows the progress window to its end,
+// noting every "N / COUNT" it showed.
+TfrmTransfertProgress* TransferAndFollow(TfrmSelectSDCard& cardWindow, QStringList& statuses) {
+    cardWindow.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    TfrmTransfertProgress* progress = cardWindow.ProgressWindow();
+    if (!progress)
+        return nullptr;
+    auto* status = progress->findChild<QLabel*>(QStringLiteral("lblProgressStatus"));
+    QElapsedTimer clock;
+    clock.start();
+    while (cardWindow.ProgressWindow() == progress && !progress->Finished && clock.elapsed() < kTransferTimeoutMs) {
+        if (statuses.isEmpty() || statuses.last() != status->text())
+            statuses << status->text();
+        QTest::qWait(2);
+    }
+    if (statuses.last() != status->text())
+        statuses << status->text();
+    return cardWindow.ProgressWindow();
+}
+
+QStringList StepStatuses(int count) {
+    QStringList statuses{QStringLiteral("0 / 0")};
+    for (int step = 1; step <= count; ++step)
+        statuses << QStringLiteral("%1 / %2").arg(step).arg(count);
+    return statuses;
+}
+
+} // namespace
+
+class MainErrandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void importTypeTransferAndImportTheCopyAgain() {
+        TErrand errand;
+
+        // 1) At start Getting Started opens over the new document; the card holds no
+        // label file yet, so the import starts a document named after the touchscreen.
+        QString fileBeforeImport;
+        errand.gettingStarted = [&](TfrmGettingStarted& start) {
+            auto* main = qobject_cast<TfrmMain*>(start.parentWidget());
+            QVERIFY(main);
+            QVERIFY(main->isVisible());
+            fileBeforeImport = main->CurrentFileName();
+            QCOMPARE(main->Document().PanelFamily(), pfKAV);
+            errand.ImportFromTheCard(start);
+        };
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        QCOMPARE(errand.opened, QStringList{QStringLiteral("nomenta::TfrmGettingStarted")});
+        QCOMPARE(fileBeforeImport, QStringLiteral("Untitled.mtl"));
+        QCOMPARE(errand.messages.size(), 1);
+        QVERIFY(errand.messages[0].startsWith(QStringLiteral("Your micro SD card contains the correct files")));
+        QCOMPARE(main.CurrentFileName(), QStringLiteral("QZ80-KAV.mtl"));
+        QCOMPARE(main.ProductCode(), 3);
+        QCOMPARE(main.CardDrive(), Q(errand.cardRoot));
+        QVERIFY(main.windowTitle().endsWith(QStringLiteral("(QZ80-KAV.mtl)")));
+        QCOMPARE(errand.ProductPane(), QStringLiteral("QZ80 | KAV | Chinese"));
+        QVERIFY(!main.Document().Modified());
+
+        // 2) A name typed in the zones grid, its editor still open, goes to the card.
+        QLineEdit* editor = errand.TypeName(3, QStringLiteral("Hall"));
+        QVERIFY(editor);
+        QVERIFY(main.Grid(3).IsEditing());
+        QStringList statuses;
+        QString nameWhenTheCardWindowOpened;
+        errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+            nameWhenTheCardWindowOpened = Q(errand.Label(TLabelCategory::KAVZone, 0).LabelName());
+            QCOMPARE(cardWindow.DocumentFileName(), QStringLiteral("QZ80-KAV.mtl"));
+            cardWindow.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
+            // The card imported from is picked already.
+            QCOMPARE(cardWindow.SelectedDrive(), Q(errand.cardRoot));
+            TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
+            QVERIFY(progress);
+            QVERIFY(progress->Finished);
+            QVERIFY(progress->Succeeded);
+            progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            QTRY_VERIFY(!cardWindow.ProgressWindow());
+            QVERIFY(!cardWindow.isVisible());
+            QCOMPARE(cardWindow.result(), int(QDialog::Accepted));
+        };
+        errand.Action("ActSaveToSDCard")->trigger();
+        QCOMPARE(errand.opened.last(), QStringLiteral("nomenta::TfrmSelectSDCard"));
+        QCOMPARE(errand.openedOver.last(), &main);
+        QCOMPARE(nameWhenTheCardWindowOpened, QStringLiteral("Hall"));
+        QVERIFY(!main.Grid(3).IsEditing());
+        QCOMPARE(statuses, StepStatuses(9));
+
+        const QString copy = errand.ModelFolder() + QStringLiteral("QZ80-KAV.mtl");
+        QVERIFY(QFileInfo(copy).isFile());
+        QVERIFY(!FileNames(errand.ModelFolder().toStdString() + "Label", ".UBL").empty());
+        QVERIFY(QFileInfo(errand.ModelFolder() + QStringLiteral("Label/UL08.UBL")).isFile());
+        TMemIniFileEx labelInfo(errand.ModelFolder().toStdString() + "label.ini");
+        QCOMPARE(Q(labelInfo.ReadString("LABEL", "GUID", "")), Q(main.Document().LabelSetID.ToString()));
+        QCOMPARE(labelInfo.ReadInteger("LABEL", "PRODUCT", 0), 3);
+        QCOMPARE(labelInfo.ReadInteger("LABEL", "LANGUAGE", 0), 19);
+        // The card copy is the current file now, saved and unmodified.
+        QCOMPARE(main.CurrentFileName(), copy);
+        QVERIFY(main.windowTitle().endsWith(QStringLiteral("(QZ80-KAV.mtl)")));
+        QVERIFY(!main.Document().Modified());
+        QCOMPARE(main.RecentFiles().value(0), copy);
+        QCOMPARE(main.ProductCode(), 3);
+        // Nothing unsaved: the window closes without a question.
+        errand.messages.clear();
+        QVERIFY(main.close());
+        QVERIFY(errand.messages.isEmpty());
+
+        // 3) A new start: Import finds the card's copy and opens it.
+        QVERIFY(errand.Start());
+        QCOMPARE(errand.window->CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        errand.gettingStarted = [&](TfrmGettingStarted& start) { errand.ImportFromTheCard(start); };
+        errand.Action("ActLoadFromSDCard")->trigger();
+        TfrmMain& restarted = *errand.window;
+        QCOMPARE(restarted.CurrentFileName(), copy);
+        QCOMPARE(Q(errand.Label(TLabelCategory::KAVZone, 0).LabelName()), QStringLiteral("Hall"));
+        QCOMPARE(restarted.ProductCode(), 3);
+        QCOMPARE(restarted.CardDrive(), Q(errand.cardRoot));
+        QCOMPARE(errand.ProductPane(), QStringLiteral("QZ80 | KAV | Chinese"));
+        QVERIFY(!restarted.Document().Modified());
+        QCOMPARE(errand.messages.size(), 1);
+    }
+
+    void aCardCopyThatCannotBeWrittenIsReportedAboveTheProgressWindow() {
+        TErrand errand;
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        // A folder where the document's copy would go.
+        QVERIFY(QDir().mkpath(errand.ModelFolder() + QStringLiteral("Untitled.mtl")));
+        main.Document().List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Hall");
+        errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+            cardWindow.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
+            errand.AnswerNextMessage();
+            QStringList statuses;
+            TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
+            QVERIFY(progress);
+            QVERIFY(progress->Finished);
+            QVERIFY(!progress->Succeeded);
+            QVERIFY(progress->findChild<QLabel*>(QStringLiteral("lblMessage"))
+                        ->text()
+                        .startsWith(QStringLiteral("This card doesn't support"), Qt::CaseInsensitive));
+            progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            QTRY_VERIFY(!cardWindow.ProgressWindow());
+            // The card window stays for another try.
+            QVERIFY(cardWindow.isVisible());
+            cardWindow.reject();
+        };
+        errand.Action("ActSaveToSDCard")->trigger();
+        // The main window's own report of the failed save sits over the progress window,
+        // which stays on top of everything else.
+        QCOMPARE(errand.messages.size(), 1);
+        QCOMPARE(errand.messageOwners, QStringList{QStringLiteral("nomenta::TfrmTransfertProgress")});
+        QVERIFY(main.Document().Modified());
+    }
+
+    void editFileSetupChangesTheFamilyOfTheMainWindow_data() {
+        QTest::addColumn<int>("systemLanguage");
+        QTest::addColumn<bool>("fromTheProductPane");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("outputsTab");
+        QTest::addColumn<QString>("productText");
+        QTest::newRow("English, the action")
+            << kEnglishSystem << false
+            << QStringLiteral("Are you sure you want to change the Panel Type from KAV to DL/NX? The number and type "
+                              "of labels are different. Some labels you have programmed may be lost.")
+            << QStringLiteral("Outputs") << QStringLiteral("DL/NX | Chinese");
+        QTest::newRow("Chinese, the product pane")
+            << kChineseSystem << true << QString() << QStringLiteral("\u8F93\u51FA")
+            << QStringLiteral("DL/NX | \u4E2D\u6587");
+    }
+    void editFileSetupChangesTheFamilyOfTheMainWindow() {
+        QFETCH(int, systemLanguage);
+        QFETCH(bool, fromTheProductPane);
+        QFETCH(QString, question);
+        QFETCH(QString, outputsTab);
+        QFETCH(QString, productText);
+        TErrand errand(systemLanguage);
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        main.SetProductCode(3);
+        const QString doorsTab = errand.Tabs().tabText(4);
+        // Typed, not yet committed: the names carried over must include it.
+        QVERIFY(errand.TypeName(3, QStringLiteral("Hall")));
+
+        QString asked;
+        errand.fileSetup = [&](TfrmEditFileSetup& setup) {
+            QCOMPARE(setup.ChosenPanelFamily(), pfKAV);
+            setup.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&setup));
+            setup.findChild<QComboBox*>(QStringLiteral("cmbPanel"))->setCurrentIndex(2);
+            QCOMPARE(setup.ChosenPanelFamily(), pfDLNX);
+            TfrmChangeFileSetupMessage::SetNextAnswerForTests([&asked](TfrmChangeFileSetupMessage& message) {
+                asked = message.Message();
+                return int(QDialog::Accepted);
+            });
+            setup.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            QVERIFY(!setup.isVisible());
+        };
+        if (fromTheProductPane)
+            QTest::mouseDClick(main.findChild<QLabel*>(QStringLiteral("stbPanelProduct")), Qt::LeftButton);
+        else
+            errand.Action("ActFileSetup")->trigger();
+
+        QCOMPARE(errand.opened.last(), QStringLiteral("nomenta::TfrmEditFileSetup"));
+        QCOMPARE(errand.openedOver.last(), &main);
+        if (!question.isEmpty())
+            QCOMPARE(asked, question);
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(main.Document().PanelFamily(), pfDLNX);
+        QCOMPARE(errand.Tabs().tabText(4), outputsTab);
+        QVERIFY(errand.Tabs().tabText(4) != doorsTab);
+        QCOMPARE(Q(errand.Label(TLabelCategory::DLNXZone, 0).LabelName()), QStringLiteral("Hall"));
+        QCOMPARE(main.Grid(3).model()->index(0, TLabelGridModel::ColumnLabelName).data().toString(),
+                 QStringLiteral("Hall"));
+        QCOMPARE(main.ProductCode(), 0);
+        QCOMPARE(errand.ProductPane(), productText);
+        QVERIFY(main.Document().Modified());
+    }
+
+    void theNewPageAsksThePanelTypeChooser_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("panelBoxEntry");
+        QTest::newRow("DL/NX picture") << int(pfDLNX) << 2;
+        QTest::newRow("KAV picture") << int(pfKAV) << 1;
+        QTest::newRow("closed") << int(pfNone) << 0;
+    }
+    void theNewPageAsksThePanelTypeChooser() {
+        QFETCH(int, answer);
+        QFETCH(int, panelBoxEntry);
+        TErrand errand;
+        QVERIFY(errand.Start());
+        int chooserAsked = 0;
+        errand.gettingStarted = [&](TfrmGettingStarted& start) {
+            start.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&start));
+            start.findChild<TStartList*>(QStringLiteral("vstPages"))->setCurrentRow(TfrmGettingStarted::pgNew);
+            TfrmViewProduct::SetNextAnswerForTests([&](TfrmViewProduct&) {
+                ++chooserAsked;
+                return static_cast<TPanelFamily>(answer);
+            });
+            QTest::mouseClick(start.findChild<QLabel*>(QStringLiteral("lblWhatsThis")), Qt::LeftButton);
+            QCOMPARE(start.findChild<QComboBox*>(QStringLiteral("cmbPanel"))->currentIndex(), panelBoxEntry);
+            auto* create = start.findChild<QPushButton*>(QStringLiteral("btnNew"));
+            QCOMPARE(create->isEnabled(), panelBoxEntry != 0);
+            if (create->isEnabled())
+                create->click();
+            else
+                start.reject();
+        };
+        errand.Action("ActLoadFromSDCard")->trigger();
+        QCOMPARE(chooserAsked, 1);
+        if (answer != pfNone)
+            QCOMPARE(int(errand.window->Document().PanelFamily()), answer);
+    }
+
+    void theHelpMenuOpensInfoAndAbout() {
+        TErrand errand;
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        QString infoTitle;
+        errand.otherWindow = [&](QDialog& window) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            infoTitle = window.windowTitle();
+            window.accept();
+        };
+        errand.Action("ActInfo")->trigger();
+        QCOMPARE(errand.opened.last(), QStringLiteral("nomenta::TfrmInfo"));
+        QCOMPARE(errand.openedOver.last(), &main);
+        QCOMPARE(infoTitle, QStringLiteral("Touchscreen Nomenta"));
+        // The Info window was freed after use.
+        QVERIFY(!main.findChild<TfrmInfo*>());
+
+        QPointer<QDialog> about;
+        QString version;
+        errand.otherWindow = [&](QDialog& window) {
+            about = &window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            version = window.findChild<QLabel*>(QStringLiteral("lblVersion"))->text();
+            window.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        };
+        errand.Action("ActAbout")->trigger();
+        QCOMPARE(errand.opened.last(), QStringLiteral("nomenta::TfrmAboutBox"));
+        QCOMPARE(errand.openedOver.last(), &main);
+        QCOMPARE(version, AboutVersionText(QStringLiteral(NOMENTA_VERSION)));
+        // The About box frees itself.
+        QTRY_VERIFY(about.isNull());
+    }
+};
+
+QTEST_MAIN(MainErrandTest)
+#include "MainErrandTest.moc"
