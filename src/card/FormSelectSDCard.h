@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CardTransfer.h"
+#include "card/FormTransfertProgress.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -18,7 +19,6 @@ class TDriveListView;
 class TLocalisation;
 class TMainWindowOperations;
 class TMTDataFile;
-class TfrmTransfertProgress;
 
 // The card window of the Transfer action: lists the removable drives with their verdict
 // as the touchscreen's card, and writes the document's labels to the card the user

@@ -1,7 +1,6 @@
 // The secondary windows as the main window opens them: each one modal over the main
 // window, handed what it needs for one use, and freed afterwards.
 #include "card/FormSelectSDCard.h"
-#include "card/FormTransfertProgress.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/ModalWindows.h"
 #include "ui/start/FormAboutBox.h"
