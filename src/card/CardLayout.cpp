@@ -71,8 +71,10 @@ std::string CardLabelFolder(const std::string& modelFolder) {
 
 bool ReadCardInfo(const std::string& path, TCardInfo& info) {
     info = TCardInfo{};
+    // A folder of that name is not the touchscreen's file.
     std::error_code error;
-    if (!fs::exists(path, error))
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status) || fs::is_directory(status))
         return false;
     try {
         const TMemIniFileEx ini(path);

@@ -38,6 +38,16 @@ TEST(ReadCardInfoTest, MissingFileGivesZerosAndFalse) {
     EXPECT_EQ(info, (TCardInfo{0, 0, 0}));
 }
 
+TEST(ReadCardInfoTest, FolderNamedInfoIniIsNoInformationFile) {
+    // The touchscreen writes a file; a folder of that name is no card information.
+    test::TCardTestFolder folder;
+    const std::string path = folder.PathOf("QZ80/info.ini");
+    fs::create_directories(path);
+    TCardInfo info{19, 1, 5};
+    EXPECT_FALSE(ReadCardInfo(path, info));
+    EXPECT_EQ(info, (TCardInfo{0, 0, 0}));
+}
+
 struct TCardInfoCase {
     std::string Name;
     std::string Text;
