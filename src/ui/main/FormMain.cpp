@@ -570,7 +570,10 @@ void TfrmMain::UpdateProductText() {
 // Actions
 
 bool TfrmMain::SaveFile() {
-    if (!QFileInfo(currentFileName_).isFile())
+    // A new document carries only a display name ("Untitled.mtl"); read as a path it
+    // would name a file in the working folder, perhaps an earlier save, and overwrite it.
+    const QFileInfo current(currentFileName_);
+    if (current.isRelative() || !current.isFile())
         return SaveFileAs();
     const bool saved = SaveDocumentTo(currentFileName_);
     StoreStartOption(1);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -391,6 +392,29 @@ private slots:
         for (int tab = 1; tab <= 9; ++tab)
             QCOMPARE(test.Grid(tab).RowCount(), 0);
         QVERIFY(test.window->windowTitle().endsWith(QStringLiteral("(other.mtl)")));
+    }
+
+    void saveOfANewDocumentAsksEvenWhenItsNameIsInTheWorkingFolder() {
+        WindowUnderTest test;
+        // An earlier save of the proposed "Untitled.mtl" may lie in the folder the
+        // program was started from; the new document's display name is no path to it.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(test.documents.Path()));
+        QFile earlier(test.documents.File(QStringLiteral("Untitled.mtl")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier work");
+        earlier.close();
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"New work");
+        const QString chosen = test.documents.File(QStringLiteral("chosen.mtl"));
+        test.AnswerNextFileDialog(chosen);
+        test.Action("ActSaveFile")->trigger();
+        QDir::setCurrent(started);
+        QCOMPARE(test.fileRequests.size(), 1u);
+        QCOMPARE(test.fileRequests[0].ProposedName, QStringLiteral("Untitled.mtl"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier work"));
+        QCOMPARE(test.window->CurrentFileName(), chosen);
+        QVERIFY(QFile::exists(chosen));
     }
 
     void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo() {
