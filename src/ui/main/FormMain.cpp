@@ -285,9 +285,9 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     document_->SetModified(false);
 }
 
-void TfrmMain::OpenDocument(const QString& path) {
+bool TfrmMain::OpenDocument(const QString& path) {
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     const QString previousFileName = currentFileName_;
     QString readError;
     bool unknownKind = false;
@@ -329,6 +329,7 @@ void TfrmMain::OpenDocument(const QString& path) {
         ShowFileError(readError);
     else if (unknownKind)
         UnknownFileKind();
+    return readError.isEmpty() && !unknownKind;
 }
 
 bool TfrmMain::SaveDocumentTo(const QString& path) {

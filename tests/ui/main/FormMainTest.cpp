@@ -356,7 +356,7 @@ private slots:
         QVERIFY(window.SaveDocumentTo(path));
         window.NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
         window.SetProductCode(code);
-        window.OpenDocument(path);
+        QVERIFY(window.OpenDocument(path));
         QCOMPARE(window.ProductCode(), expected);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(), product);
     }
@@ -386,7 +386,7 @@ private slots:
             caption = box.windowTitle();
             return 1;
         });
-        test.window->OpenDocument(path);
+        QVERIFY(!test.window->OpenDocument(path));
         QCOMPARE(test.messages, QStringList{QStringLiteral("Cannot open Nomenta file.")});
         QCOMPARE(caption, QStringLiteral("Open"));
         for (int tab = 1; tab <= 9; ++tab)
