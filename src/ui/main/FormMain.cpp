@@ -285,9 +285,9 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     document_->SetModified(false);
 }
 
-void TfrmMain::OpenDocument(const QString& path) {
+bool TfrmMain::OpenDocument(const QString& path) {
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     const QString previousFileName = currentFileName_;
     QString readError;
     bool unknownKind = false;
@@ -329,6 +329,7 @@ void TfrmMain::OpenDocument(const QString& path) {
         ShowFileError(readError);
     else if (unknownKind)
         UnknownFileKind();
+    return readError.isEmpty() && !unknownKind;
 }
 
 bool TfrmMain::SaveDocumentTo(const QString& path) {
@@ -570,7 +571,10 @@ void TfrmMain::UpdateProductText() {
 // Actions
 
 bool TfrmMain::SaveFile() {
-    if (!QFileInfo(currentFileName_).isFile())
+    // A new document carries only a display name ("Untitled.mtl"); read as a path it
+    // would name a file in the working folder, perhaps an earlier save, and overwrite it.
+    const QFileInfo current(currentFileName_);
+    if (current.isRelative() || !current.isFile())
         return SaveFileAs();
     const bool saved = SaveDocumentTo(currentFileName_);
     StoreStartOption(1);

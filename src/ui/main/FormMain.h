@@ -49,8 +49,8 @@ public:
     // names for Chinese (19), English names otherwise; named displayName, unmodified.
     void NewDocument(TPanelFamily family, int language, const QString& displayName) override;
     // Opens a label file; does nothing when no file exists at the path. A file that
-    // cannot be read or is no label file is reported, leaving an empty document.
-    void OpenDocument(const QString& path) override;
+    // cannot be read or is no label file is reported, leaving an empty document; false then.
+    bool OpenDocument(const QString& path) override;
     // Saves the document to the path (after committing open edits) and writes the
     // settings. False, after telling the user, when the file could not be written:
     // the document then stays modified.

@@ -20,8 +20,10 @@ public:
 
     // A new document of the family and touchscreen language, shown under displayName.
     virtual void NewDocument(TPanelFamily family, int language, const QString& displayName) = 0;
-    // Opens a label file; does nothing when no file exists at the path.
-    virtual void OpenDocument(const QString& path) = 0;
+    // Opens a label file; does nothing when no file exists at the path. True when the
+    // file was read as a label document; false when there was none, or when it could not
+    // be read or was no label file (the user has been told).
+    virtual bool OpenDocument(const QString& path) = 0;
     // Saves the document there and makes it the current file; false when the file
     // could not be written (the user has been told).
     virtual bool SaveDocumentTo(const QString& path) = 0;

@@ -674,9 +674,11 @@ void TfrmGettingStarted::FinishWithFile(const QString& path, bool withMessage) {
         return;
     mainWindow_.SetCardDrive(driveText_);
     mainWindow_.SetProductCode(productCode_);
-    mainWindow_.OpenDocument(path);
+    const bool opened = mainWindow_.OpenDocument(path);
     mainWindow_.StoreStartOption(startOption_);
-    if (withMessage)
+    // A file that could not be read has been reported already; telling the user that
+    // the card's files are right after that would be untrue.
+    if (withMessage && opened)
         ShowImportMessage();
     accept();
 }

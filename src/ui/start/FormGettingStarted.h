@@ -72,7 +72,8 @@ public:
     // The import from the focused drive: the newest matching label file on the card,
     // or a new document named after the touchscreen's model and family.
     void Import();
-    // Opens the file when it exists and closes the window; else nothing happens.
+    // Opens the file when it exists and closes the window; else nothing happens. The
+    // import message follows only a file that opened.
     void FinishWithFile(const QString& path, bool withMessage);
     void FinishWithNewDocument(const QString& displayName, bool withMessage);
     // The open dialog; a chosen file goes to FinishWithFile.

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -355,7 +356,7 @@ private slots:
         QVERIFY(window.SaveDocumentTo(path));
         window.NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
         window.SetProductCode(code);
-        window.OpenDocument(path);
+        QVERIFY(window.OpenDocument(path));
         QCOMPARE(window.ProductCode(), expected);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("stbPanelProduct"))->text(), product);
     }
@@ -385,12 +386,35 @@ private slots:
             caption = box.windowTitle();
             return 1;
         });
-        test.window->OpenDocument(path);
+        QVERIFY(!test.window->OpenDocument(path));
         QCOMPARE(test.messages, QStringList{QStringLiteral("Cannot open Nomenta file.")});
         QCOMPARE(caption, QStringLiteral("Open"));
         for (int tab = 1; tab <= 9; ++tab)
             QCOMPARE(test.Grid(tab).RowCount(), 0);
         QVERIFY(test.window->windowTitle().endsWith(QStringLiteral("(other.mtl)")));
+    }
+
+    void saveOfANewDocumentAsksEvenWhenItsNameIsInTheWorkingFolder() {
+        WindowUnderTest test;
+        // An earlier save of the proposed "Untitled.mtl" may lie in the folder the
+        // program was started from; the new document's display name is no path to it.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(test.documents.Path()));
+        QFile earlier(test.documents.File(QStringLiteral("Untitled.mtl")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier work");
+        earlier.close();
+        test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"New work");
+        const QString chosen = test.documents.File(QStringLiteral("chosen.mtl"));
+        test.AnswerNextFileDialog(chosen);
+        test.Action("ActSaveFile")->trigger();
+        QDir::setCurrent(started);
+        QCOMPARE(test.fileRequests.size(), 1u);
+        QCOMPARE(test.fileRequests[0].ProposedName, QStringLiteral("Untitled.mtl"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier work"));
+        QCOMPARE(test.window->CurrentFileName(), chosen);
+        QVERIFY(QFile::exists(chosen));
     }
 
     void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo() {

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace nomenta;
@@ -189,6 +190,30 @@ private slots:
         QCOMPARE(test.mainWindow->productTextRefreshes, 1);
         QCOMPARE(test.mainWindow->CardDrive(), QString::fromStdString(root));
         QCOMPARE(test.messageCaption, QStringLiteral("Import Complete"));
+    }
+
+    void anImportWhoseLabelFileCannotBeOpenedDoesNotClaimSuccess() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        TStartUnderTest test;
+        // The header matches the card, but the file is of another kind: no label file.
+        const std::string path = root + "/QZ80/damaged.mtl";
+        WriteLabelFile(test.localisation, path, pfKAV, 19, std::filesystem::file_time_type::clock::now());
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(8);
+            file.write("\x5A\x5A\x5A\x5A", 4);
+        }
+        bool askedToImport = false;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm&) {
+            askedToImport = true;
+            return 1;
+        });
+        test.Child<QPushButton>("btnImport")->click();
+
+        QVERIFY(test.Closed());
+        QCOMPARE(test.mainWindow->openDocumentCalls, 1);
+        QVERIFY(!askedToImport);
     }
 
     void anIncompatibleCardCannotBeImported() {

@@ -38,18 +38,26 @@ public:
         currentFileName = displayName;
     }
 
-    void OpenDocument(const QString& path) override {
+    bool OpenDocument(const QString& path) override {
         if (!QFileInfo(path).isFile())
-            return;
+            return false;
         Calls.append(QStringLiteral("OpenDocument ") + path);
         ++openDocumentCalls;
         lastFolder = QFileInfo(path).absolutePath();
         currentFileName = path;
-        document.LoadFromFile(QFile::encodeName(path).toStdString());
+        bool unknownKind = false;
+        document.OnUnknownFileKind = [&unknownKind](TMTDataFile&, const TGUID&) { unknownKind = true; };
+        try {
+            document.LoadFromFile(QFile::encodeName(path).toStdString());
+        } catch (const TFileError&) {
+            unknownKind = true;
+        }
+        document.OnUnknownFileKind = nullptr;
         if ((productCode == 3 || productCode == 7) && document.PanelFamily() != pfKAV)
             productCode = 0;
         if ((productCode == 5 || productCode == 9) && document.PanelFamily() != pfDLNX)
             productCode = 0;
+        return !unknownKind;
     }
 
     bool SaveDocumentTo(const QString& path) override {
