@@ -271,6 +271,7 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     TFinally end([&] {
         EndRebuild();
         currentFileName_ = displayName;
+        currentFileForeign_ = false;
         UpdateCaption();
     });
     EmptyGrids();
@@ -324,6 +325,8 @@ bool TfrmMain::OpenDocument(const QString& path) {
         UpdateGridContext();
         UpdateProductText();
     }
+    if (readError.isEmpty())
+        currentFileForeign_ = unknownKind;
     UpdateCaption();
     if (!readError.isEmpty())
         ShowFileError(readError);
@@ -335,6 +338,7 @@ bool TfrmMain::OpenDocument(const QString& path) {
 bool TfrmMain::SaveDocumentTo(const QString& path) {
     CommitEdits();
     currentFileName_ = path;
+    currentFileForeign_ = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString writeError;
     {
@@ -573,8 +577,10 @@ void TfrmMain::UpdateProductText() {
 bool TfrmMain::SaveFile() {
     // A new document carries only a display name ("Untitled.mtl"); read as a path it
     // would name a file in the working folder, perhaps an earlier save, and overwrite it.
+    // After "Cannot open Nomenta file." the caption names that file but the document is
+    // empty: writing it there would destroy a file the user may still need.
     const QFileInfo current(currentFileName_);
-    if (current.isRelative() || !current.isFile())
+    if (current.isRelative() || !current.isFile() || currentFileForeign_)
         return SaveFileAs();
     const bool saved = SaveDocumentTo(currentFileName_);
     StoreStartOption(1);

@@ -189,6 +189,9 @@ private:
     QString translationFile_;
     QString lastFolder_;
     QString currentFileName_;
+    // The current file is one the program could not read as a label document: Save
+    // must not write the empty document over it.
+    bool currentFileForeign_ = false;
     QString cardDrive_;
     QString commandLineFile_;
     QString lastSearchText_;

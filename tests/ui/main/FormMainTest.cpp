@@ -392,6 +392,16 @@ private slots:
         for (int tab = 1; tab <= 9; ++tab)
             QCOMPARE(test.Grid(tab).RowCount(), 0);
         QVERIFY(test.window->windowTitle().endsWith(QStringLiteral("(other.mtl)")));
+
+        // Save does not write the empty document over the file it could not read.
+        const QString chosen = test.documents.File(QStringLiteral("chosen.mtl"));
+        test.AnswerNextFileDialog(chosen);
+        test.Action("ActSaveFile")->trigger();
+        QCOMPARE(test.fileRequests.size(), 1u);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes + payload);
+        QCOMPARE(test.window->CurrentFileName(), chosen);
+        QVERIFY(QFile::exists(chosen));
     }
 
     void saveOfANewDocumentAsksEvenWhenItsNameIsInTheWorkingFolder() {
