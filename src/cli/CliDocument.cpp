@@ -21,6 +21,16 @@ TCliLocalisation::~TCliLocalisation() {
     StopLocalisation(*state_);
 }
 
+bool ParsePanelFamilyName(const std::string& name, TPanelFamily& family) {
+    if (name == "kav")
+        family = pfKAV;
+    else if (name == "dlnx")
+        family = pfDLNX;
+    else
+        return false;
+    return true;
+}
+
 std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;

@@ -31,6 +31,9 @@ private:
     std::unique_ptr<TLocalisation> state_;
 };
 
+// The panel family named on the command line: "kav" or "dlnx".
+bool ParsePanelFamilyName(const std::string& name, TPanelFamily& family);
+
 // What a label file turned out to hold.
 enum class TFileContent {
     Document,    // a payload that starts with the document kind

@@ -65,12 +65,10 @@ int RunJudge(std::span<const std::string> args, TCliIo io) {
             if (i + 1 >= args.size())
                 return UsageError(command, "--family needs a value", io);
             const std::string& value = args[++i];
-            if (value == "kav")
-                family = pfKAV;
-            else if (value == "dlnx")
-                family = pfDLNX;
-            else
+            TPanelFamily named = pfNone;
+            if (!ParsePanelFamilyName(value, named))
                 return UsageError(command, "unknown family '" + value + "'", io);
+            family = named;
         } else if (arg.starts_with("-") && arg.size() > 1) {
             return UsageError(command, "unknown option '" + arg + "'", io);
         } else if (root.empty()) {

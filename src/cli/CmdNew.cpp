@@ -31,11 +31,7 @@ int RunNew(std::span<const std::string> args, TCliIo io) {
                 return UsageError(command, arg + " needs a value", io);
             const std::string& value = args[++i];
             if (arg == "--family") {
-                if (value == "kav")
-                    family = pfKAV;
-                else if (value == "dlnx")
-                    family = pfDLNX;
-                else
+                if (!ParsePanelFamilyName(value, family))
                     return UsageError(command, "unknown family '" + value + "'", io);
             } else if (!ParseLanguage(value, language)) {
                 return UsageError(command, "the language is a number from 0 to 255, not '" + value + "'", io);

@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
 
-#include "localisation/LanguageStartup.h"
+#include "cli/CliDocument.h"
 #include "localisation/Localisation.h"
 
 #include <charconv>
@@ -24,13 +24,9 @@ int RunText(std::span<const std::string> args, TCliIo io) {
     if (argument.empty() || argument[0] == '-' || error != std::errc() || end != argument.data() + argument.size())
         return UsageError(command, "not a text number: '" + argument + "'", io);
 
-    TLocalisation localisation;
-    const std::string message = StartLocalisation(localisation, PlatformLocalisationEnvironment());
-    if (!message.empty())
-        io.err << message << "\n";
-    io.out << (label ? localisation.GetLabelLangTextUtf8(number, u"") : localisation.GetLangTextUtf8(number, u""))
-           << "\n";
-    StopLocalisation(localisation);
+    const TCliLocalisation localisation(io);
+    const TLocalisation& state = localisation.State();
+    io.out << (label ? state.GetLabelLangTextUtf8(number, u"") : state.GetLangTextUtf8(number, u"")) << "\n";
     return ExitOk;
 }
 
