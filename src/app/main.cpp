@@ -1,7 +1,7 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
-#include "ui/main/LocaliseForm.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QApplication>
 #include <QMessageBox>

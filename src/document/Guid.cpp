@@ -18,7 +18,6 @@ std::string TGUID::ToString() const {
     return text;
 }
 
-
 std::optional<TGUID> TGUID::FromString(std::string_view text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}')
         return std::nullopt;

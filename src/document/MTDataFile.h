@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/MemoryStream.h"
 #include "document/BaseObject.h"
 #include "document/Guid.h"
 #include "document/LabelCategories.h"
-#include "document/MemoryStream.h"
 #include "document/QZLabelList.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/MemoryStream.h"
 #include "document/BaseObject.h"
-#include "document/MemoryStream.h"
 
 #include <cstdint>
 #include <string>

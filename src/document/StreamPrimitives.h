@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/MemoryStream.h"
 #include "document/Guid.h"
-#include "document/MemoryStream.h"
 
 #include <cstdint>
 #include <string>

@@ -30,14 +30,16 @@ struct TDriveInfo {
     friend bool operator==(const TDriveInfo&, const TDriveInfo&) = default;
 };
 
-// Where drive discovery looks. The defaults are the running system's; tests present
-// temporary folders as drives by pointing these elsewhere through the environment:
-// NOMENTA_MOUNTINFO (the mount table file), NOMENTA_SYSFS (the sysfs root) and
-// NOMENTA_DISK_BY_LABEL (the folder of volume-label links).
+// Where drive discovery looks: the places of the operating system's drive and mount
+// information. What they name is the per-OS source's business (on Linux: the mount
+// table, the sysfs root and the folder of volume-label links). An empty place is read as
+// holding nothing. FromEnvironment gives the running system's places; tests present
+// temporary folders as drives by pointing them elsewhere through the environment:
+// NOMENTA_MOUNTINFO, NOMENTA_SYSFS and NOMENTA_DISK_BY_LABEL.
 struct TDriveSources {
-    std::string MountInfo = "/proc/self/mountinfo";
-    std::string Sysfs = "/sys";
-    std::string DiskByLabel = "/dev/disk/by-label";
+    std::string MountInfo;
+    std::string Sysfs;
+    std::string DiskByLabel;
 
     static TDriveSources FromEnvironment();
 };

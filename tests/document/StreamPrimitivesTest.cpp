@@ -19,7 +19,7 @@ TEST(StreamPrimitives, NumbersAreLittleEndian) {
     ASSERT_TRUE(WriteByte(s, 0xAB));
     ASSERT_TRUE(WriteInt64(s, 0x0102030405060708LL));
     EXPECT_EQ(Bytes(s), (std::vector<std::uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0xAB, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03,
-                                                    0x02, 0x01}));
+                                                   0x02, 0x01}));
     s.SetPosition(0);
     std::int32_t i = 0;
     std::uint8_t b = 0;
@@ -37,7 +37,7 @@ TEST(StreamPrimitives, GuidFieldOrder) {
     TMemoryStream s;
     ASSERT_TRUE(WriteGUID(s, kListGuid));
     EXPECT_EQ(Bytes(s), (std::vector<std::uint8_t>{0x68, 0x08, 0x4F, 0x44, 0xDF, 0x5D, 0x7C, 0x47, 0xBE, 0x3D, 0x0F,
-                                                    0x0D, 0x6E, 0xC4, 0x81, 0x6A}));
+                                                   0x0D, 0x6E, 0xC4, 0x81, 0x6A}));
     s.SetPosition(0);
     TGUID g;
     ASSERT_TRUE(ReadGUID(s, g));
@@ -93,16 +93,15 @@ TEST_P(StreamPrimitivesBadCount, FailsWithEmptyText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StreamPrimitivesBadCount,
-    testing::Values(BadCountCase{"AnsiNegative", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, false},
-                    BadCountCase{"AnsiBeyondEnd", {3, 0, 0, 0, 'a', 'b'}, false},
-                    BadCountCase{"AnsiHuge", {0xFF, 0xFF, 0xFF, 0x7F}, false},
-                    BadCountCase{"AnsiNoCount", {3, 0}, false},
-                    BadCountCase{"WideNegative", {0x00, 0x00, 0x00, 0x80}, true},
-                    BadCountCase{"WideOddTail", {2, 0, 0, 0, 'a', 0, 'b'}, true},
-                    BadCountCase{"WideHuge", {0xFF, 0xFF, 0xFF, 0x3F, 0, 0}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StreamPrimitivesBadCount,
+                         testing::Values(BadCountCase{"AnsiNegative", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, false},
+                                         BadCountCase{"AnsiBeyondEnd", {3, 0, 0, 0, 'a', 'b'}, false},
+                                         BadCountCase{"AnsiHuge", {0xFF, 0xFF, 0xFF, 0x7F}, false},
+                                         BadCountCase{"AnsiNoCount", {3, 0}, false},
+                                         BadCountCase{"WideNegative", {0x00, 0x00, 0x00, 0x80}, true},
+                                         BadCountCase{"WideOddTail", {2, 0, 0, 0, 'a', 0, 'b'}, true},
+                                         BadCountCase{"WideHuge", {0xFF, 0xFF, 0xFF, 0x3F, 0, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Guid, ParsesAndRejects) {
     EXPECT_TRUE(TGUID::FromString("{444f0868-5ddf-477c-be3d-0f0d6ec4816a}").has_value());

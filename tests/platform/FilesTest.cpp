@@ -14,7 +14,7 @@ class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("nomenta-files-" + std::to_string(::getpid()) + "-" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

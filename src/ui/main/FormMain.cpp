@@ -9,10 +9,10 @@
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelProgress.h"
-#include "ui/main/LocaliseForm.h"
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
-#include "ui/main/OrvanexMessageForm.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
 #include <QApplication>

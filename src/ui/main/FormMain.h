@@ -4,7 +4,7 @@
 #include "ui/main/LabelGridContext.h"
 #include "ui/main/MainActions.h"
 #include "ui/main/MainSettings.h"
-#include "ui/main/MainWindowOperations.h"
+#include "ui/widgets/MainWindowOperations.h"
 
 #include <QMainWindow>
 #include <QString>

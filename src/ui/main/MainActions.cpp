@@ -2,7 +2,7 @@
 
 #include "localisation/TLConstant.h"
 #include "ui/main/LabelGrid.h"
-#include "ui/main/MainIcons.h"
+#include "ui/widgets/MainIcons.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/MemoryStream.h"
+#include "base/MemoryStream.h"
 #include "localisation/MemIniStream.h"
 
 #include <array>

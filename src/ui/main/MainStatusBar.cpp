@@ -1,6 +1,6 @@
 #include "ui/main/MainStatusBar.h"
 
-#include "ui/main/MainIcons.h"
+#include "ui/widgets/MainIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 // The secondary windows as the main window opens them: each one modal over the main
 // window, handed what it needs for one use, and freed afterwards.
-#include "card/FormSelectSDCard.h"
+#include "ui/card/FormSelectSDCard.h"
 #include "ui/main/FormMain.h"
-#include "ui/main/ModalWindows.h"
 #include "ui/start/FormAboutBox.h"
 #include "ui/start/FormEditFileSetup.h"
 #include "ui/start/FormGettingStarted.h"
 #include "ui/start/FormInfo.h"
 #include "ui/start/FormViewProduct.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <optional>
 

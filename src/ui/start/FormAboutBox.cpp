@@ -1,8 +1,8 @@
 #include "ui/start/FormAboutBox.h"
 
 #include "localisation/TLConstant.h"
-#include "ui/start/LangText.h"
 #include "ui/start/StartResources.h"
+#include "ui/widgets/LangText.h"
 
 #include <QBitmap>
 #include <QLabel>

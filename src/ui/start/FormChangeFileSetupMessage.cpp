@@ -1,9 +1,9 @@
 #include "ui/start/FormChangeFileSetupMessage.h"
 
 #include "localisation/TLConstant.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/start/ButtonBand.h"
-#include "ui/start/LangText.h"
+#include "ui/widgets/ButtonBand.h"
+#include "ui/widgets/LangText.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QLabel>
 #include <QPushButton>

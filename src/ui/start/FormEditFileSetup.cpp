@@ -2,13 +2,13 @@
 
 #include "document/MTDataFile.h"
 #include "localisation/TLConstant.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/main/MainWindowOperations.h"
-#include "ui/start/ButtonBand.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
 #include "ui/start/FormViewProduct.h"
-#include "ui/start/LangText.h"
-#include "ui/start/LinkLabel.h"
+#include "ui/widgets/ButtonBand.h"
+#include "ui/widgets/LangText.h"
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/MainWindowOperations.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -7,13 +7,13 @@
 #include "localisation/Folders.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
-#include "ui/main/CardPictures.h"
-#include "ui/main/DriveListView.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/main/MainWindowOperations.h"
-#include "ui/main/ModalWindows.h"
-#include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/StartList.h"
+#include "ui/widgets/CardPictures.h"
+#include "ui/widgets/DriveListView.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/MainWindowOperations.h"
+#include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QComboBox>
 #include <QDir>

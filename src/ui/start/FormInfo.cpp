@@ -1,9 +1,9 @@
 #include "ui/start/FormInfo.h"
 
 #include "localisation/TLConstant.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/start/LangText.h"
 #include "ui/start/StartResources.h"
+#include "ui/widgets/LangText.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "ui/start/FormViewProduct.h"
 
 #include "localisation/TLConstant.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/start/LangText.h"
-#include "ui/start/LinkLabel.h"
-#include "ui/start/PictureTile.h"
 #include "ui/start/StartResources.h"
+#include "ui/widgets/LangText.h"
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/PictureTile.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/start/StartList.h"
 
-#include "ui/main/CardPictures.h"
-#include "ui/main/DriveListView.h"
+#include "ui/widgets/CardPictures.h"
+#include "ui/widgets/DriveListView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

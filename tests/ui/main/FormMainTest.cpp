@@ -6,8 +6,8 @@
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
-#include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/FormGettingStarted.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
 #include <QApplication>

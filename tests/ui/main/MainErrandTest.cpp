@@ -4,14 +4,12 @@
 // restart; and the file setup, Info and About windows as the main window opens them.
 #include "MainWindowTestSupport.h"
 
-#include "card/FormSelectSDCard.h"
-#include "card/FormTransfertProgress.h"
 #include "card/IniFileEx.h"
 #include "document/QZLabel.h"
-#include "ui/main/DriveListView.h"
+#include "ui/card/FormSelectSDCard.h"
+#include "ui/card/FormTransfertProgress.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
-#include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/FormAboutBox.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
 #include "ui/start/FormEditFileSetup.h"
@@ -20,6 +18,8 @@
 #include "ui/start/FormViewProduct.h"
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
+#include "ui/widgets/DriveListView.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
 #include <QComboBox>

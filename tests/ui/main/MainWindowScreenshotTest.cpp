@@ -1,14 +1,14 @@
 #include "MainWindowTestSupport.h"
 
-#include "card/FormSelectSDCard.h"
-#include "card/FormTransfertProgress.h"
 #include "document/QZLabel.h"
+#include "ui/card/FormSelectSDCard.h"
+#include "ui/card/FormTransfertProgress.h"
 #include "ui/main/LabelGrid.h"
-#include "ui/main/MainIcons.h"
-#include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/FormGettingStarted.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/Screenshot.h"
+#include "ui/widgets/MainIcons.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/main/ModalWindows.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "document/MTDataFile.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
 #include "ui/start/FormViewProduct.h"
-#include "ui/start/LinkLabel.h"
+#include "ui/widgets/LinkLabel.h"
 
 #include "ui/support/FakeMainWindow.h"
 #include "ui/support/Screenshot.h"

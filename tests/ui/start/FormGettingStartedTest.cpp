@@ -1,11 +1,11 @@
 #include "ui/start/FormGettingStarted.h"
 
 #include "document/MTDataFile.h"
-#include "ui/main/DriveListView.h"
-#include "ui/main/OrvanexMessageForm.h"
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
+#include "ui/widgets/DriveListView.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "ui/start/FormViewProduct.h"
 
-#include "ui/start/LinkLabel.h"
-#include "ui/start/PictureTile.h"
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/PictureTile.h"
 
 #include "ui/support/Screenshot.h"
 #include "ui/support/TestLanguages.h"

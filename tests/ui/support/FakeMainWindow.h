@@ -4,7 +4,7 @@
 #include "document/Guid.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
-#include "ui/main/MainWindowOperations.h"
+#include "ui/widgets/MainWindowOperations.h"
 
 #include <QFile>
 #include <QFileInfo>

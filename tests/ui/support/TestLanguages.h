@@ -2,7 +2,7 @@
 
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
-#include "ui/main/LocaliseForm.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>

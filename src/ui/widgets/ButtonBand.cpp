@@ -1,4 +1,4 @@
-#include "ui/start/ButtonBand.h"
+#include "ui/widgets/ButtonBand.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

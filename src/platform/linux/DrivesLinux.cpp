@@ -244,7 +244,7 @@ bool ContainsPath(const std::string& mountPoint, const std::string& path) {
 } // namespace
 
 TDriveSources TDriveSources::FromEnvironment() {
-    TDriveSources sources;
+    TDriveSources sources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};
     if (std::string value = Environment("NOMENTA_MOUNTINFO"); !value.empty())
         sources.MountInfo = value;
     if (std::string value = Environment("NOMENTA_SYSFS"); !value.empty())

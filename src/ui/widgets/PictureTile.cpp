@@ -1,4 +1,4 @@
-#include "ui/start/PictureTile.h"
+#include "ui/widgets/PictureTile.h"
 
 #include <QPainter>
 

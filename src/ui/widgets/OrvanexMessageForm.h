@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/LocaliseForm.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QDialog>
 #include <QString>

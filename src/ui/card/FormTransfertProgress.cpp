@@ -1,9 +1,9 @@
-#include "card/FormTransfertProgress.h"
+#include "ui/card/FormTransfertProgress.h"
 
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
-#include "ui/main/CardPictures.h"
-#include "ui/main/LocaliseForm.h"
+#include "ui/widgets/CardPictures.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 // Renders the card transfer windows and Getting Started, in English and in Chinese, to
 // <build>/screenshots, so that a person can look at them.
-#include "card/FormSelectSDCard.h"
-#include "card/FormTransfertProgress.h"
 #include "localisation/LanguageStartup.h"
-#include "ui/main/DriveListView.h"
-#include "ui/main/LocaliseForm.h"
+#include "ui/card/FormSelectSDCard.h"
+#include "ui/card/FormTransfertProgress.h"
 #include "ui/start/FormGettingStarted.h"
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
 #include "ui/support/Screenshot.h"
+#include "ui/widgets/DriveListView.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/main/CardPictures.h"
+#include "ui/widgets/CardPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/main/OrvanexMessageForm.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QApplication>
 #include <QClipboard>

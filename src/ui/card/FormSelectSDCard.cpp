@@ -1,15 +1,15 @@
-#include "card/FormSelectSDCard.h"
+#include "ui/card/FormSelectSDCard.h"
 
 #include "card/CardFiles.h"
-#include "card/FormTransfertProgress.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
-#include "ui/main/CardPictures.h"
-#include "ui/main/DriveListView.h"
-#include "ui/main/LocaliseForm.h"
-#include "ui/main/MainWindowOperations.h"
-#include "ui/main/ModalWindows.h"
+#include "ui/card/FormTransfertProgress.h"
+#include "ui/widgets/CardPictures.h"
+#include "ui/widgets/DriveListView.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/MainWindowOperations.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QFile>
 #include <QHBoxLayout>

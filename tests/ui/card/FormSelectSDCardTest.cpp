@@ -1,9 +1,9 @@
-#include "card/FormSelectSDCard.h"
-#include "card/FormTransfertProgress.h"
+#include "ui/card/FormSelectSDCard.h"
 #include "card/IniFileEx.h"
-#include "ui/main/DriveListView.h"
+#include "ui/card/FormTransfertProgress.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
+#include "ui/widgets/DriveListView.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

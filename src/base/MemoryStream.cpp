@@ -1,4 +1,4 @@
-#include "document/MemoryStream.h"
+#include "base/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

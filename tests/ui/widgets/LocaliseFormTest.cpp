@@ -1,4 +1,4 @@
-#include "ui/main/LocaliseForm.h"
+#include "ui/widgets/LocaliseForm.h"
 
 #include <QAction>
 #include <QApplication>

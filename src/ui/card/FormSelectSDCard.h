@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card/CardTransfer.h"
-#include "card/FormTransfertProgress.h"
+#include "ui/card/FormTransfertProgress.h"
 
 #include <QDialog>
 #include <QPointer>

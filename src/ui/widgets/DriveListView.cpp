@@ -1,8 +1,8 @@
-#include "ui/main/DriveListView.h"
+#include "ui/widgets/DriveListView.h"
 
 #include "card/CardStatus.h"
 #include "localisation/Localisation.h"
-#include "ui/main/CardPictures.h"
+#include "ui/widgets/CardPictures.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "ui/main/MainIcons.h"
+#include "ui/widgets/MainIcons.h"
 
 #include <QIconEngine>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/main/ModalWindows.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/start/LinkLabel.h"
+#include "ui/widgets/LinkLabel.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
