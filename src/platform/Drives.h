@@ -33,14 +33,15 @@ struct TDriveInfo {
 // Where drive discovery looks: the places of the operating system's drive and mount
 // information. What they name is the per-OS source's business (on Linux: the mount
 // table, the sysfs root and the folder of volume-label links). An empty place is read as
-// holding nothing. FromEnvironment gives the running system's places; tests present
-// temporary folders as drives by pointing them elsewhere through the environment:
-// NOMENTA_MOUNTINFO, NOMENTA_SYSFS and NOMENTA_DISK_BY_LABEL.
+// holding nothing. System gives the running system's places; FromEnvironment gives them
+// too, except where the environment points elsewhere (NOMENTA_MOUNTINFO, NOMENTA_SYSFS,
+// NOMENTA_DISK_BY_LABEL), which is how tests present temporary folders as drives.
 struct TDriveSources {
     std::string MountInfo;
     std::string Sysfs;
     std::string DiskByLabel;
 
+    static TDriveSources System();
     static TDriveSources FromEnvironment();
 };
 

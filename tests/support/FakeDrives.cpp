@@ -289,7 +289,7 @@ void TFakeDrives::Apply() {
 }
 
 platform::TDriveSources TFakeDrives::Sources() const {
-    platform::TDriveSources sources;
+    platform::TDriveSources sources = platform::TDriveSources::System();
     if (!SystemMountTable)
         sources.MountInfo = Base + "/mountinfo";
     sources.Sysfs = Base + "/sys";

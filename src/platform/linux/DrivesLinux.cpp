@@ -243,8 +243,12 @@ bool ContainsPath(const std::string& mountPoint, const std::string& path) {
 
 } // namespace
 
+TDriveSources TDriveSources::System() {
+    return TDriveSources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};
+}
+
 TDriveSources TDriveSources::FromEnvironment() {
-    TDriveSources sources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};
+    TDriveSources sources = System();
     if (std::string value = Environment("NOMENTA_MOUNTINFO"); !value.empty())
         sources.MountInfo = value;
     if (std::string value = Environment("NOMENTA_SYSFS"); !value.empty())
