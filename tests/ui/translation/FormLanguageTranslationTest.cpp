@@ -1,4 +1,5 @@
 #include "ui/translation/FormLanguageTranslation.h"
+#include "localisation/Folders.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/TranslatedEntry.h"
 #include "platform/SavedNotification.h"
@@ -431,6 +432,46 @@ private slots:
         QCOMPARE(window_->close(), closed);
         QCOMPARE(prompts_[0].Text, QStringLiteral("Do you want to save the change you made?"));
         QCOMPARE(ReadText(Chinese()).contains(QString::fromStdString("=" + HexOfText(u"\u533A\u57DF"))), saved);
+    }
+
+    void theOpeningCallOnTheOpenFileDoesNothing() {
+        SetTranslation(RowOf(201), QStringLiteral("\u533A\u57DF"));
+        window_->OpenFile(Chinese());
+        QVERIFY(prompts_.empty());
+        QVERIFY(window_->HasChanges());
+        QCOMPARE(window_->Model().data(window_->Model().index(RowOf(201), colTranslated), Qt::DisplayRole).toString(),
+                 QStringLiteral("\u533A\u57DF"));
+    }
+
+    void placementIsReadAndWritten_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("normal") << QByteArray("[MainForm]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=500\r\n"
+                                              "WindowState=0\r\n")
+                                << false;
+        QTest::newRow("minimized counts as normal")
+            << QByteArray("[MainForm]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=500\r\nWindowState=1\r\n") << false;
+        QTest::newRow("maximized") << QByteArray("[MainForm]\r\nWindowState=2\r\n") << true;
+    }
+    void placementIsReadAndWritten() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, maximized);
+        window_.reset();
+        const QString path = QString::fromStdString(DataFolder()) + QStringLiteral("LanguageTranslation.ini");
+        QFile::remove(path);
+        if (!ini.isEmpty())
+            WriteText(path, ini);
+        window_ = std::make_unique<TfrmLanguageTranslation>(*localisation_);
+        QCOMPARE(bool(window_->windowState() & Qt::WindowMaximized), maximized);
+        if (!maximized)
+            QCOMPARE(window_->geometry(), QRect(30, 40, 900, 500));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->close());
+        const QString written = ReadText(path);
+        QVERIFY2(written.contains(QStringLiteral("WindowState=%1").arg(maximized ? 2 : 0)), qPrintable(written));
+        QVERIFY(written.contains(QStringLiteral("Width=")));
     }
 
     // --- The mended faults ---
