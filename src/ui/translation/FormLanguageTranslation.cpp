@@ -607,21 +607,28 @@ bool TfrmLanguageTranslation::SaveFile() {
         info.FileName = chosen.toStdString();
         UpdateStatusBar();
     }
-    TBusy busy(this);
     manager_.DefaultInfo.TranslationVersion =
         std::to_string(version_[0]) + "." + std::to_string(version_[1]) + "." + std::to_string(version_[2]);
-    try {
-        manager_.SaveDefaultFile(false);
-        if (!manager_.SaveTranslatedFile(true))
-            return false;
-    } catch (const std::exception& error) {
+    QString failure;
+    bool written = false;
+    {
+        TBusy busy(this);
+        try {
+            manager_.SaveDefaultFile(false);
+            written = manager_.SaveTranslatedFile(true);
+        } catch (const std::exception& error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+    }
+    if (!failure.isEmpty()) {
         // Both files are replaced only once written whole: what was on disk stays,
         // and so do the changes here.
-        Ask(TTranslationPrompt::Error,
-            QStringLiteral("The language files were not saved.\n%1").arg(QString::fromLocal8Bit(error.what())),
+        Ask(TTranslationPrompt::Error, QStringLiteral("The language files were not saved.\n%1").arg(failure),
             QMessageBox::Ok);
         return false;
     }
+    if (!written)
+        return false;
     manager_.LoadTranslatedFile(info.FileName);
     if (manager_.OnSaved)
         manager_.OnSaved(manager_, manager_.TranslatedInfo.LanguageName);
