@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +473,100 @@ private slots:
         const QString written = ReadText(path);
         QVERIFY2(written.contains(QStringLiteral("WindowState=%1").arg(maximized ? 2 : 0)), qPrintable(written));
         QVERIFY(written.contains(QStringLiteral("Width=")));
+    }
+
+    void carriedSettingsAreCheckedAndWrittenBack_data() {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("ext");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<int>("carriedCharset");
+        QTest::addColumn<QString>("carriedExt");
+        QTest::addColumn<int>("carriedCodePage");
+        QTest::newRow("as in the file") << QByteArray("Noto Sans CJK SC") << QByteArray("134") << QByteArray("CHS")
+                                        << QByteArray("936") << 134 << QStringLiteral("CHS") << 936;
+        QTest::newRow("abbreviation in any case")
+            << QByteArray("Noto Sans CJK SC") << QByteArray("134") << QByteArray("chs") << QByteArray("936") << 134
+            << QStringLiteral("CHS") << 936;
+        QTest::newRow("unknown abbreviation keeps the previous")
+            << QByteArray("Noto Sans CJK SC") << QByteArray("134") << QByteArray("XYZ") << QByteArray("936") << 134
+            << QStringLiteral("CHS") << 936;
+        QTest::newRow("code page outside the list")
+            << QByteArray("Noto Sans CJK SC") << QByteArray("134") << QByteArray("CHS") << QByteArray("65001") << 134
+            << QStringLiteral("CHS") << 1252;
+        QTest::newRow("a set the font does not offer")
+            << QByteArray("DejaVu Sans") << QByteArray("134") << QByteArray("CHS") << QByteArray("936") << 0
+            << QStringLiteral("CHS") << 936;
+        QTest::newRow("a font not installed keeps the file's set")
+            << QByteArray("No Such Font Family") << QByteArray("136") << QByteArray("CHT") << QByteArray("950") << 136
+            << QStringLiteral("CHT") << 950;
+    }
+    void carriedSettingsAreCheckedAndWrittenBack() {
+        QFETCH(QByteArray, font);
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, ext);
+        QFETCH(QByteArray, codePage);
+        QFETCH(int, carriedCharset);
+        QFETCH(QString, carriedExt);
+        QFETCH(int, carriedCodePage);
+        if (!QFontDatabase::families().contains(QString::fromLatin1(font)) && font != "No Such Font Family")
+            QSKIP("the font is not installed here");
+        QByteArray text;
+        {
+            QFile file(Chinese());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            text = file.readAll();
+        }
+        const auto replace = [&text](const QByteArray& key, const QByteArray& value) {
+            const qsizetype start = text.indexOf(key + "=");
+            const qsizetype end = text.indexOf("\r\n", start);
+            text.replace(start, end - start, key + "=" + value);
+        };
+        replace("Language Font Name", font);
+        replace("Language Font CharSet", charset);
+        replace("Language Ext", ext);
+        replace("Code Page", codePage);
+        const QString other = Languages() + QStringLiteral("Other.lan");
+        WriteText(other, text);
+        AnswerFile(other);
+        window_->OpenFileDialog();
+        QVERIFY(prompts_.size() == 1);
+        QCOMPARE(window_->CarriedCharset(), carriedCharset);
+        QCOMPARE(window_->CarriedLanguageExt(), carriedExt);
+        QCOMPARE(window_->CarriedCodePage(), carriedCodePage);
+        QVERIFY(window_->SaveFile());
+        const QString written = ReadText(other);
+        QVERIFY(written.contains(QStringLiteral("Language Font Name=%1\r\n").arg(QString::fromLatin1(font))));
+        QVERIFY(written.contains(QStringLiteral("Language Font CharSet=%1\r\n").arg(carriedCharset)));
+        QVERIFY(written.contains(QStringLiteral("Language Ext=%1\r\n").arg(carriedExt)));
+        QVERIFY(written.contains(QStringLiteral("Code Page=%1\r\n").arg(carriedCodePage)));
+    }
+
+    void questionsBeforeNewAndOpen_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("New, Cancel") << false << int(QMessageBox::Cancel) << false;
+        QTest::newRow("New, No") << false << int(QMessageBox::No) << true;
+        QTest::newRow("Open, Cancel") << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("Open, No") << true << int(QMessageBox::No) << true;
+    }
+    void questionsBeforeNewAndOpen() {
+        QFETCH(bool, open);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        SetTranslation(RowOf(201), QStringLiteral("\u533A\u57DF"));
+        Answer(QMessageBox::StandardButton(answer));
+        AnswerFile(Chinese());
+        open ? window_->OpenFileDialog() : window_->NewFile();
+        QVERIFY(prompts_[0].Text.startsWith(QStringLiteral("You've made some changes")));
+        QVERIFY(prompts_[0].Text.endsWith(open ? QStringLiteral("open another file?")
+                                               : QStringLiteral("create a new file?")));
+        QCOMPARE(window_->HasChanges(), !replaced);
+        const QString shown =
+            window_->Model().data(window_->Model().index(RowOf(201), colTranslated), Qt::DisplayRole).toString();
+        QCOMPARE(shown == QStringLiteral("\u533A\u57DF"), !replaced);
+        QCOMPARE(ReadText(Chinese()).contains(QString::fromStdString("=" + HexOfText(u"\u533A\u57DF"))), false);
     }
 
     // --- The mended faults ---
