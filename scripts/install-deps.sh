@@ -9,6 +9,7 @@ packages=(
     qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
+    libxcb1-dev
     xvfb xauth
     fuse3 fusefat dosfstools
 )

@@ -16,6 +16,7 @@ enum ExitCode : int {
     ExitNotADocument = 3,   // the file is not a label document
     ExitCardNotOk = 4,      // a card judged other than compatible
     ExitTransferFailed = 5, // a card transfer that did not complete
+    ExitChecksFailed = 6,   // a language file with translations that fail their checks
 };
 
 struct TCliIo {

@@ -26,12 +26,25 @@ const std::array kCommands{
                 "Lists removable drives with their card verdict, judges a folder as a card, transfers a label "
                 "document onto a card, or tells what an import from a card would open.",
                 RunCard},
+    TCliCommand{"lan", "nomenta-cli lan check FILE.lan [--master ENU_Orvanex.lan]",
+                "Checks every translation of a language file against its English master (place markers, \"&\" "
+                "mnemonics, surrounding blanks, closing marks, label lengths, the file's code page) and prints "
+                "one line per failing text: ID KEY: reason. Without --master the master beside the file is used.",
+                RunLan},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {
     io.out << "Touchscreen Nomenta command line\n\nCommands:\n";
     for (const auto& c : kCommands)
         io.out << "  " << c.usage << "\n      " << c.description << "\n";
+    io.out << "\nExit codes:\n"
+              "  0  success; for lan check: every translation passes\n"
+              "  1  failure\n"
+              "  2  a wrong argument, a missing or unreadable file\n"
+              "  3  the file is not a label document (for lan check: not a language file)\n"
+              "  4  a card judged other than compatible\n"
+              "  5  a card transfer that did not complete\n"
+              "  6  lan check: some translations fail their checks\n";
     return ExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "localisation/Localisation.h"
 
+#include "localisation/LanguageAbbreviations.h"
+
 #include "localisation/CodePages.h"
 #include "localisation/LanguageManager.h"
 #include "platform/Fonts.h"
@@ -167,6 +169,13 @@ std::uint32_t LocaleOfLanguageExt(std::string_view abbreviation) {
             return entry.localeId;
     const int systemLanguage = platform::SystemDefaultLanguageId();
     return systemLanguage != 0 ? static_cast<std::uint32_t>(systemLanguage) : kNeutralLocale;
+}
+
+std::vector<std::string_view> LanguageAbbreviations() {
+    std::vector<std::string_view> abbreviations;
+    for (const auto& language : kLanguageAbbreviations)
+        abbreviations.push_back(language.abbreviation);
+    return abbreviations;
 }
 
 } // namespace nomenta

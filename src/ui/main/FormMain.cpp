@@ -11,6 +11,7 @@
 #include "ui/main/LabelProgress.h"
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
+#include "ui/translation/FormLanguageTranslation.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
@@ -166,7 +167,10 @@ void TfrmMain::ConnectActions() {
     connect(a.ActSaveAsFile, &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(a.ActExit, &QAction::triggered, this, &QWidget::close);
     connect(a.ActLoadFromSDCard, &QAction::triggered, this, [this] { ShowGettingStarted(0); });
-    connect(a.ActTranslate, &QAction::triggered, this, [this] { ActiveGrid().EndEdit(); });
+    connect(a.ActTranslate, &QAction::triggered, this, [this] {
+        ActiveGrid().EndEdit();
+        RunLanguageTranslation(localisation_, this, translationFile_, [this] { ReloadLanguages(); });
+    });
     connect(a.ActSaveToSDCard, &QAction::triggered, this, &TfrmMain::TransferToCard);
     connect(a.ActFileSetup, &QAction::triggered, this, &TfrmMain::EditFileSetup);
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);

@@ -1,0 +1,76 @@
+// The Language Translation window's heavy moments on the shipped pair (the English
+// master and Chinese.lan): opening the window and filling its grid, and a save that
+// rebuilds the translated file, written and flushed to disk.
+// Run offscreen: QT_QPA_PLATFORM=offscreen is set when nothing else is.
+#include "localisation/LanguageStartup.h"
+#include "localisation/Localisation.h"
+#include "localisation/TranslatedEntry.h"
+#include "ui/translation/FormLanguageTranslation.h"
+#include "ui/translation/TranslationGrid.h"
+#include "ui/widgets/LocaliseForm.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace nomenta {
+namespace {
+
+struct TBenchEnvironment {
+    TBenchEnvironment() {
+        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
+        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
+        environment.SystemLanguageId = 1033;
+        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
+        StartLocalisation(localisation, environment);
+    }
+    QString Chinese() const { return QString::fromStdString(localisation.LanguagesPath) + "Chinese.lan"; }
+    QTemporaryDir folder;
+    TLocalisation localisation;
+};
+
+TBenchEnvironment& Environment() {
+    static TBenchEnvironment environment;
+    return environment;
+}
+
+void BM_OpenWindowAndFillGrid(benchmark::State& state) {
+    for (auto _ : state) {
+        TfrmLanguageTranslation window(Environment().localisation);
+        window.OpenFile(Environment().Chinese());
+        benchmark::DoNotOptimize(window.Model().rowCount());
+    }
+}
+BENCHMARK(BM_OpenWindowAndFillGrid)->Unit(benchmark::kMillisecond);
+
+void BM_SaveWithRebuild(benchmark::State& state) {
+    TfrmLanguageTranslation window(Environment().localisation);
+    window.OpenFile(Environment().Chinese());
+    TTranslationModel& model = window.Model();
+    int round = 0;
+    for (auto _ : state) {
+        // A changed translation each time, as a translator saves after an edit.
+        model.setData(model.index(round % model.rowCount(), colTranslated),
+                      QStringLiteral("\u7FFB\u8BD1 %1").arg(round), Qt::EditRole);
+        ++round;
+        if (!window.SaveFile())
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_SaveWithRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nomenta
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
