@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ struct TDriveSources {
 // removable disks without a mounted volume (empty readers, unmounted cards) in name order.
 std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources);
 std::vector<TDriveInfo> ListRemovableDrives();
+
+// Which of mountPoints holds path: the longest that contains it, a later one of equal
+// length winning (a later mount on the same point covers the earlier one). path is made
+// absolute and the links in it are followed, so a path through a link into a card lies on
+// the card. nullopt for an empty or unreachable path, or when none contains it.
+std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std::vector<std::string>& mountPoints);
 
 // True when path lies on a FAT volume (FAT12/16/32, by the kernel's driver or by FUSE's
 // fusefat): the mount that holds path is the one with the longest mount point that

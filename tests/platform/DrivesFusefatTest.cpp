@@ -15,7 +15,7 @@ TEST(DrivesFusefatTest, ARealFusefatMountIsAFatRemovableDrive) {
     test::TFatImage card(1024, "CARD");
     if (!card.Available())
         GTEST_SKIP() << card.Reason();
-    const TDriveSources system;
+    const TDriveSources system{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};
     EXPECT_TRUE(IsFatVolume(card.MountPoint(), system));
     EXPECT_TRUE(IsFatVolume(card.MountPoint() + "/QZ80/info.ini", system));
     EXPECT_FALSE(IsFatVolume(std::filesystem::path(card.MountPoint()).parent_path().string(), system));

@@ -290,8 +290,8 @@ void TFakeDrives::Apply() {
 
 platform::TDriveSources TFakeDrives::Sources() const {
     platform::TDriveSources sources;
-    if (!SystemMountTable)
-        sources.MountInfo = Base + "/mountinfo";
+    // An empty place holds nothing: the system's own table must be named.
+    sources.MountInfo = SystemMountTable ? std::string("/proc/self/mountinfo") : Base + "/mountinfo";
     sources.Sysfs = Base + "/sys";
     sources.DiskByLabel = Base + "/by-label";
     return sources;
