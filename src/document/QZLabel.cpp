@@ -14,6 +14,9 @@ void TQZLabel::SetLabelName(const std::u16string& text) {
 }
 
 void TQZLabel::CommitName(std::u16string_view text, std::uint8_t language) {
+    // The text as given first: a name that differs only in what the touchscreen cannot
+    // show still counts as a change of the document.
+    SetLabelName(std::u16string(text));
     SetLabelName(TouchscreenName(text, language));
     SetStatus(1);
 }

@@ -24,7 +24,8 @@ public:
     void SetLabelName(const std::u16string& text);
     // A name the user gave (typed in the grid, imported from a names file) in a document
     // of the given touchscreen language: stored as TouchscreenName gives it, and the
-    // label counts as done.
+    // label counts as done. A text that differs from the name marks the label modified,
+    // even when what the touchscreen shows of it is the same.
     void CommitName(std::u16string_view text, std::uint8_t language);
 
     // Takes Number, DefaultName, LabelName, Status and MaxLength when the source is a label.

@@ -185,6 +185,17 @@ INSTANTIATE_TEST_SUITE_P(
         TTouchscreenNameCase{"OtherLanguageKeepsAll", u"A\u20AC\U0001F600", LanguageArabicPersian,
                              u"A\u20AC\U0001F600"}));
 
+TEST(QZLabel, CommitOfAnotherTextWithTheSameShownNameIsAChange) {
+    TQZLabel label;
+    label.SetLabelName(u"A\u3000B");
+    label.SetModified(false);
+    label.CommitName(u"A\u3000B", LanguageChinese);
+    EXPECT_FALSE(label.Modified());
+    label.CommitName(u"A\u20ACB", LanguageChinese);
+    EXPECT_TRUE(label.Modified());
+    EXPECT_EQ(label.LabelName(), u"A\u3000B");
+}
+
 TEST(BaseObject, SettingModifiedRaisesEachTimeClearingNever) {
     TQZLabel object;
     int changes = 0;

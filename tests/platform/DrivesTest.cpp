@@ -218,10 +218,11 @@ TEST(DrivesTest, EnvironmentPointsDiscoveryAtTheFakeTreeAndIsRestored) {
         TFakeDrives fake;
         const std::string root = fake.AddCard("CARD");
         fake.Apply();
-        const std::vector<TDriveInfo> drives = ListRemovableDrives();
+        const TDriveSources sources = TDriveSources::FromEnvironment();
+        const std::vector<TDriveInfo> drives = ListRemovableDrives(sources);
         ASSERT_EQ(drives.size(), 1u);
         EXPECT_EQ(drives[0].RootPath, root);
-        EXPECT_TRUE(IsFatVolume(root));
+        EXPECT_TRUE(IsFatVolume(root, sources));
     }
     EXPECT_STREQ(std::getenv("NOMENTA_SYSFS"), "/before");
     EXPECT_EQ(std::getenv("NOMENTA_MOUNTINFO"), nullptr);

@@ -299,10 +299,6 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources) {
     return drives;
 }
 
-std::vector<TDriveInfo> ListRemovableDrives() {
-    return ListRemovableDrives(TDriveSources::FromEnvironment());
-}
-
 std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std::vector<std::string>& mountPoints) {
     if (path.empty())
         return std::nullopt;
@@ -337,10 +333,6 @@ bool IsFatVolume(const std::string& path, const TDriveSources& sources) {
         points.push_back(mount.MountPoint);
     const std::optional<std::size_t> holding = HoldingMountPoint(path, points);
     return holding && IsFatMount(mounts[*holding]);
-}
-
-bool IsFatVolume(const std::string& path) {
-    return IsFatVolume(path, TDriveSources::FromEnvironment());
 }
 
 struct TDriveWatcher::TState {
@@ -394,9 +386,6 @@ struct TDriveWatcher::TState {
         }
     }
 };
-
-TDriveWatcher::TDriveWatcher(std::function<void()> onChange, std::chrono::milliseconds rescanInterval)
-    : TDriveWatcher(std::move(onChange), TDriveSources::FromEnvironment(), rescanInterval) {}
 
 TDriveWatcher::TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
                              std::chrono::milliseconds rescanInterval)
