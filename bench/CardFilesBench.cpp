@@ -28,11 +28,13 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_ / "card" / "QZ80" / "Label");
         fs::create_directories(root_ / "copy");
-        ::setenv("NOMENTA_DOCUMENTS_DIR", (root_ / "documents").c_str(), 1);
+        fs::create_directories(root_ / "documents");
     }
     ~TBenchFolder() { fs::remove_all(root_); }
     std::string LabelFolder() const { return (root_ / "card" / "QZ80" / "Label").string() + "/"; }
     std::string CopyFolder() const { return (root_ / "copy").string() + "/"; }
+    // The data folder that holds the transfer's temporary folder.
+    std::string DataFolder() const { return (root_ / "documents").string() + "/"; }
 
 private:
     fs::path root_;
@@ -66,6 +68,7 @@ TCardFileSet ReadFiles(const std::string& folder) {
 void BM_WriteKAVCardFiles(benchmark::State& state) {
     TBenchFolder folder;
     TLocalisation localisation;
+    localisation.DataFolder = folder.DataFolder();
     localisation.LabelCodePage = 936;
     TMTDataFile document(localisation);
     NameAll(document);
@@ -82,6 +85,7 @@ BENCHMARK(BM_WriteKAVCardFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainCopyFlushed(benchmark::State& state) {
     TBenchFolder folder;
     TLocalisation localisation;
+    localisation.DataFolder = folder.DataFolder();
     localisation.LabelCodePage = 936;
     TMTDataFile document(localisation);
     NameAll(document);
@@ -99,6 +103,7 @@ BENCHMARK(BM_PlainCopyFlushed)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainCopyCached(benchmark::State& state) {
     TBenchFolder folder;
     TLocalisation localisation;
+    localisation.DataFolder = folder.DataFolder();
     localisation.LabelCodePage = 936;
     TMTDataFile document(localisation);
     NameAll(document);

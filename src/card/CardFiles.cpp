@@ -1,7 +1,6 @@
 #include "card/CardFiles.h"
 
 #include "localisation/CodePages.h"
-#include "localisation/Folders.h"
 #include "localisation/Localisation.h"
 #include "localisation/Utilities.h"
 #include "platform/Files.h"
@@ -99,11 +98,10 @@ bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelLi
     return buffer.empty() || save();
 }
 
-std::string CardTemporaryFolder() {
-    const std::string data = DataFolder();
-    if (data.empty())
+std::string CardTemporaryFolder(const std::string& dataFolder) {
+    if (dataFolder.empty())
         return {};
-    const std::string folder = data + "Temporary";
+    const std::string folder = dataFolder + "Temporary";
     std::error_code error;
     fs::create_directory(folder, error);
     if (!fs::is_directory(folder, error))
@@ -117,7 +115,7 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
     if (labelFolder.empty() || !fs::is_directory(labelFolder, error))
         return kTransferFailed;
     const std::string cardFolder = WithSeparator(labelFolder);
-    std::string folder = CardTemporaryFolder();
+    std::string folder = CardTemporaryFolder(document.Localisation().DataFolder);
     const bool straightToCard = folder.empty();
     if (straightToCard)
         folder = cardFolder;

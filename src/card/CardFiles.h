@@ -52,15 +52,16 @@ bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelLi
                         std::vector<std::string>* written = nullptr);
 
 // The folder the label files are written to before they go to the card: "Temporary"
-// in the data folder, created when missing (that level only). Empty when it cannot be
-// made. Ends in a separator.
-std::string CardTemporaryFolder();
+// in dataFolder, created when missing (that level only). Empty when dataFolder is empty
+// or the folder cannot be made. Ends in a separator.
+std::string CardTemporaryFolder(const std::string& dataFolder);
 
 using TCardFilesProgress = std::function<void(TMTDataFile& document, const std::string& stepText, bool succeeded,
                                               int stepCount, int stepNumber)>;
 
 // Writes every category of the family, in its transfer order, for the card's label
-// folder: first into the temporary folder, and only when all were written and no
+// folder: first into the temporary folder of the document's data folder (its
+// localisation's DataFolder), and only when all were written and no
 // cancel was asked for, copied onto the card and flushed there. The temporary folder
 // is left without the files either way. Without a temporary folder the files go
 // straight to the card. progress (when set) is raised after each category. Returns

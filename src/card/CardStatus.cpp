@@ -41,9 +41,10 @@ std::string CardStatusHint(TCardStatus status, const TLocalisation& localisation
     return texts.HintId < 0 ? std::string() : localisation.GetLangText(texts.HintId, texts.Hint);
 }
 
-void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family) {
+void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,
+                        const platform::TDriveSources& sources) {
     // An empty root is a reader without a mounted medium.
-    if (drive.RootPath.empty() || !IsFatVolume(drive.RootPath)) {
+    if (drive.RootPath.empty() || !platform::IsFatVolume(drive.RootPath, sources)) {
         drive.Status = csNoCard;
         return;
     }
@@ -66,8 +67,8 @@ void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> fami
         drive.Status = csOk;
 }
 
-void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document) {
-    JudgeCardForFamily(drive, document ? std::optional<TPanelFamily>(document->PanelFamily()) : std::nullopt);
+void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document, const platform::TDriveSources& sources) {
+    JudgeCardForFamily(drive, document ? std::optional<TPanelFamily>(document->PanelFamily()) : std::nullopt, sources);
 }
 
 } // namespace nomenta

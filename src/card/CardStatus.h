@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LabelCategories.h"
+#include "platform/Drives.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,9 +39,11 @@ std::string CardStatusHint(TCardStatus status, const TLocalisation& localisation
 // Judges the drive as a card: sets Status and, once the card's "info.ini" was read,
 // Language, Family and Product. With a document, a card of another panel family is a
 // product mismatch; without one (the import) any known product passes. The language
-// test is always against Chinese, whatever the document's language.
-void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document);
+// test is always against Chinese, whatever the document's language. The file system is
+// judged by the mount table that sources name.
+void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document, const platform::TDriveSources& sources);
 // The same with the panel family to match given directly; nullopt matches any known product.
-void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family);
+void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,
+                        const platform::TDriveSources& sources);
 
 } // namespace nomenta

@@ -2,9 +2,9 @@
 
 namespace nomenta {
 
-void ListRemovableDrives(TRemovableDriveList& list) {
+void ListRemovableDrives(TRemovableDriveList& list, const platform::TDriveSources& sources) {
     FreeRemovableDrives(list);
-    for (platform::TDriveInfo& info : platform::ListRemovableDrives()) {
+    for (platform::TDriveInfo& info : platform::ListRemovableDrives(sources)) {
         TRemovableDrive drive;
         drive.RootPath = std::move(info.RootPath);
         drive.TypeName = std::move(info.TypeName);
@@ -16,10 +16,6 @@ void ListRemovableDrives(TRemovableDriveList& list) {
 
 void FreeRemovableDrives(TRemovableDriveList& list) {
     list.clear();
-}
-
-bool IsFatVolume(const std::string& path) {
-    return platform::IsFatVolume(path);
 }
 
 } // namespace nomenta

@@ -28,15 +28,12 @@ struct TRemovableDrive {
 
 using TRemovableDriveList = std::vector<TRemovableDrive>;
 
-// Empties list, then appends one entry per removable drive in the platform's order.
-void ListRemovableDrives(TRemovableDriveList& list);
+// Empties list, then appends one entry per removable drive that sources show, in the
+// platform's order.
+void ListRemovableDrives(TRemovableDriveList& list, const platform::TDriveSources& sources);
 
 // Frees every entry and empties the list.
 void FreeRemovableDrives(TRemovableDriveList& list);
-
-// True when the file system of the drive that holds path is FAT (FAT12, FAT16 or
-// FAT32). A drive without a medium has no file system and gives false.
-bool IsFatVolume(const std::string& path);
 
 // Tells its owner when removable drives come and go (see platform::TDriveWatcher): a
 // window rebuilds its drive list from the notice, on its own thread, and re-judges the

@@ -66,15 +66,12 @@ int NotADocument(TCliIo io) {
 }
 
 bool SaveDocumentTo(TMTDataFile& document, const std::string& path, TCliIo io) {
-    if (document.Modified() || document.LabelSetID.IsNull())
-        document.LabelSetID = TGUID::Create();
     try {
-        document.SaveToFile(path);
+        document.SaveLabelSet(path);
     } catch (const TFileError& e) {
         io.err << "nomenta-cli: " << e.what() << "\n";
         return false;
     }
-    document.SetModified(false);
     return true;
 }
 

@@ -45,10 +45,11 @@ void PrintStatus(std::ostream& out, TCardStatus status) {
 int RunList(std::span<const std::string> args, TCliIo io) {
     if (!args.empty())
         return UsageError(*FindCommand("card"), "card list takes no arguments", io);
+    const platform::TDriveSources sources = platform::TDriveSources::FromEnvironment();
     TRemovableDriveList drives;
-    ListRemovableDrives(drives);
+    ListRemovableDrives(drives, sources);
     for (TRemovableDrive& drive : drives) {
-        JudgeCard(drive, nullptr);
+        JudgeCard(drive, nullptr, sources);
         io.out << drive.RootPath << "\t" << drive.TypeName << "\t" << static_cast<int>(drive.Status) << "\t"
                << Utf16ToUtf8(CardStatusTexts(drive.Status).Text) << "\n";
     }
@@ -81,7 +82,7 @@ int RunJudge(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "no card folder", io);
     TRemovableDrive drive;
     drive.RootPath = root;
-    JudgeCardForFamily(drive, family);
+    JudgeCardForFamily(drive, family, platform::TDriveSources::FromEnvironment());
     PrintStatus(io.out, drive.Status);
     return drive.Status == csOk ? ExitOk : ExitCardNotOk;
 }
@@ -104,7 +105,7 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     // As the transfer window offers only cards judged compatible with the document.
     TRemovableDrive drive;
     drive.RootPath = root;
-    JudgeCard(drive, &document);
+    JudgeCard(drive, &document, platform::TDriveSources::FromEnvironment());
     if (drive.Status != csOk) {
         PrintStatus(io.err, drive.Status);
         return ExitCardNotOk;
@@ -133,7 +134,7 @@ int RunImport(std::span<const std::string> args, TCliIo io) {
     // The import is offered only for a card judged compatible.
     TRemovableDrive drive;
     drive.RootPath = args[0];
-    JudgeCard(drive, nullptr);
+    JudgeCard(drive, nullptr, platform::TDriveSources::FromEnvironment());
     if (drive.Status != csOk) {
         PrintStatus(io.err, drive.Status);
         return ExitCardNotOk;

@@ -2,7 +2,6 @@
 #include "cli/Commands.h"
 #include "cli/Csv.h"
 #include "cli/Utf8.h"
-#include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
@@ -98,20 +97,6 @@ bool ReadChanges(TMTDataFile& document, std::string_view text, std::vector<TName
     return true;
 }
 
-// As a name committed in the grid: the touchscreen shows only GB2312, so in a
-// Chinese document what it cannot show becomes an ideographic space.
-void Commit(TMTDataFile& document, const TNameChange& change) {
-    change.Label->SetLabelName(change.Name);
-    if (document.Language() == LanguageChinese) {
-        std::u16string shown = change.Label->LabelName();
-        for (auto& unit : shown)
-            if (UnicodeToGB2312(unit) == 0)
-                unit = u'\u3000';
-        change.Label->SetLabelName(shown);
-    }
-    change.Label->SetStatus(1);
-}
-
 int Import(TMTDataFile& document, const std::string& documentPath, const std::string& csvPath, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -123,7 +108,7 @@ int Import(TMTDataFile& document, const std::string& documentPath, const std::st
     if (!ReadChanges(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, changes, io))
         return ExitFailure;
     for (const auto& change : changes)
-        Commit(document, change);
+        change.Label->CommitName(change.Name, document.Language()); // as a name committed in the grid
     return SaveDocumentTo(document, documentPath, io) ? ExitOk : ExitFailure;
 }
 

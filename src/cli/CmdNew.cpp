@@ -58,7 +58,7 @@ int RunNew(std::span<const std::string> args, TCliIo io) {
     else
         document.FillWithEnglishNames();
     document.SetModified(false);
-    document.LabelSetID = TGUID::Create();
+    // Saving gives the document without identity its LabelSetID.
     return SaveDocumentTo(document, output, io) ? ExitOk : ExitFailure;
 }
 

@@ -135,6 +135,13 @@ void TMTDataFile::SaveToFile(const std::string& path) {
         throw TFileError(path, "Cannot save \"" + path + "\": " + error);
 }
 
+void TMTDataFile::SaveLabelSet(const std::string& path) {
+    if (Modified() || LabelSetID.IsNull())
+        LabelSetID = TGUID::Create();
+    SaveToFile(path);
+    SetModified(false);
+}
+
 void TMTDataFile::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;

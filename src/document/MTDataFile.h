@@ -90,6 +90,11 @@ public:
     // Replaces the file only once the new one is completely written and flushed, so
     // a failed save leaves the old file as it was. Throws TFileError on failure.
     void SaveToFile(const std::string& path);
+    // The user's save: a modified document, or one without identity, first gets a new
+    // LabelSetID (the touchscreen tells label sets apart by it); once the file is written
+    // the document is no longer modified. Throws TFileError as SaveToFile does, and the
+    // document then stays modified.
+    void SaveLabelSet(const std::string& path);
     // Throws TFileError when the file cannot be read; the document is then unchanged.
     void LoadFromFile(const std::string& path);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nomenta {
 
@@ -21,6 +22,11 @@ public:
     // A different text (unit by unit) is stored and marks the label modified, which
     // reaches its list and the document; an equal text changes nothing.
     void SetLabelName(const std::u16string& text);
+    // A name the user gave (typed in the grid, imported from a names file) in a document
+    // of the given touchscreen language: stored as TouchscreenName gives it, and the
+    // label counts as done. A text that differs from the name marks the label modified,
+    // even when what the touchscreen shows of it is the same.
+    void CommitName(std::u16string_view text, std::uint8_t language);
 
     // Takes Number, DefaultName, LabelName, Status and MaxLength when the source is a label.
     void AssignFrom(const TBaseObject& source, bool copyKind) override;
@@ -41,5 +47,11 @@ private:
     std::uint8_t status_ = 0;
     std::u16string labelName_;
 };
+
+// The name as the touchscreen can show it. Its font holds GB2312 only, and a character
+// without a GB2312 code would go to the card as 00 00 and end the name there: in a
+// Chinese document each such character becomes an ideographic space (U+3000), a
+// surrogate pair counting as one character. Other languages keep the text as it is.
+std::u16string TouchscreenName(std::u16string_view text, std::uint8_t language);
 
 } // namespace nomenta

@@ -52,14 +52,14 @@ TLocalisationEnvironment PlatformLocalisationEnvironment(const platform::TInstal
     if (fonts)
         environment.InstalledFontFamilies = fonts();
     environment.ShippedLanguagesFolders = platform::ShippedLanguagesFolders();
+    environment.DataFolder = DataFolder();
     return environment;
 }
 
-std::string LanguagesFolder() {
-    const std::string data = DataFolder();
-    if (data.empty())
+std::string LanguagesFolder(const std::string& dataFolder) {
+    if (dataFolder.empty())
         return {};
-    return data + "Languages" + platform::PathSeparator();
+    return dataFolder + "Languages" + platform::PathSeparator();
 }
 
 std::string DefaultLanguageFile(const TLocalisation& state) {
@@ -112,7 +112,8 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
     state.LabelCharset = 134;
     state.LabelFontName = ChooseFontName(134, environment.InstalledFontFamilies);
 
-    state.LanguagesPath = LanguagesFolder();
+    state.DataFolder = environment.DataFolder;
+    state.LanguagesPath = LanguagesFolder(environment.DataFolder);
     // No installer puts the files into the documents folder here, so the first start
     // does it; from then on the folder is the user's, as the translator edits it.
     if (!state.LanguagesPath.empty() && !FolderExists(state.LanguagesPath))
@@ -140,6 +141,7 @@ void ReloadLanguages(TLocalisation& state) {
 void StopLocalisation(TLocalisation& state) {
     state.InterfaceLanguageManager.reset();
     state.LabelLanguageManager.reset();
+    state.DataFolder.clear();
     state.LanguagesPath.clear();
     state.InterfaceFontName.clear();
     state.LabelFontName.clear();

@@ -26,14 +26,17 @@ struct TLocalisationEnvironment {
     std::vector<std::string> InstalledFontFamilies;
     // Where the language files shipped with the program may lie, most likely first.
     std::vector<std::string> ShippedLanguagesFolders;
+    // The program's data folder (ends in a separator); empty when there is none.
+    std::string DataFolder;
 };
 
-// The environment of the running program. The installed fonts come from the GUI;
-// without the function the list is empty.
+// The environment of the running program, as the platform gives it. The installed fonts
+// come from the GUI; without the function the list is empty.
 TLocalisationEnvironment PlatformLocalisationEnvironment(const platform::TInstalledFontFamilies& fonts = {});
 
-// DataFolder followed by "Languages/": where the language files live.
-std::string LanguagesFolder();
+// The data folder followed by "Languages/": where the language files live. Empty for an
+// empty data folder.
+std::string LanguagesFolder(const std::string& dataFolder);
 
 // The interface language file: "Chinese.lan" in the languages folder for the Chinese
 // language ids (1028, 2052, 3076, 4100, 5124), else "ENU_Orvanex.lan".
@@ -45,7 +48,7 @@ std::string DefaultLanguageFile(const TLocalisation& state);
 bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders);
 
 // Fills the state before the first window: creates both language managers, sets the
-// fonts and character sets, finds the languages folder (installing the shipped files
+// fonts and character sets, keeps the data folder, finds the languages folder in it (installing the shipped files
 // when it does not exist), loads the interface language file and then "Chinese.lan"
 // as the label language. Returns the message the caller must show when a file could
 // not be loaded, else empty. Whatever did not load shows its English defaults.
@@ -55,7 +58,7 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
 // texts, the interface font and LabelCodePage follow the new files.
 void ReloadLanguages(TLocalisation& state);
 
-// At program end: frees both managers and empties the languages path and font names.
+// At program end: frees both managers and empties the folders and font names.
 void StopLocalisation(TLocalisation& state);
 
 } // namespace nomenta

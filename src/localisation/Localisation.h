@@ -27,6 +27,9 @@ public:
     std::unique_ptr<TLManager> InterfaceLanguageManager;
     std::unique_ptr<TLManager> LabelLanguageManager;
 
+    // The program's data folder as start-up was given it (ends in a separator; empty when
+    // there is none). The languages folder and the card transfer's temporary folder lie in it.
+    std::string DataFolder;
     std::string LanguagesPath; // ends in a separator
     int InterfaceCharset = 0;
     std::string InterfaceFontName;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ struct TDriveInfo {
 // table, the sysfs root and the folder of volume-label links). An empty place is read as
 // holding nothing. System gives the running system's places; FromEnvironment gives them
 // too, except where the environment points elsewhere (NOMENTA_MOUNTINFO, NOMENTA_SYSFS,
-// NOMENTA_DISK_BY_LABEL), which is how tests present temporary folders as drives.
+// NOMENTA_DISK_BY_LABEL), which is how tests present temporary folders as drives. It is
+// the only reader of those variables: the program, the command line and the drive lists
+// call it and hand the sources to everything that looks at drives.
 struct TDriveSources {
     std::string MountInfo;
     std::string Sysfs;
@@ -48,13 +51,17 @@ struct TDriveSources {
 // The removable drives: first their mounted volumes in mount-table order, then the
 // removable disks without a mounted volume (empty readers, unmounted cards) in name order.
 std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources);
-std::vector<TDriveInfo> ListRemovableDrives();
+
+// Which of mountPoints holds path: the longest that contains it, a later one of equal
+// length winning (a later mount on the same point covers the earlier one). path is made
+// absolute and the links in it are followed, so a path through a link into a card lies on
+// the card. nullopt for an empty or unreachable path, or when none contains it.
+std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std::vector<std::string>& mountPoints);
 
 // True when path lies on a FAT volume (FAT12/16/32, by the kernel's driver or by FUSE's
 // fusefat): the mount that holds path is the one with the longest mount point that
 // contains it. exFAT and NTFS are not FAT. An empty or unreachable path gives false.
 bool IsFatVolume(const std::string& path, const TDriveSources& sources);
-bool IsFatVolume(const std::string& path);
 
 // Tells its owner when drives come and go. A worker thread waits on the mount table,
 // which the kernel flags (POLLPRI) at every mount and unmount, so those are noticed at
@@ -68,8 +75,6 @@ bool IsFatVolume(const std::string& path);
 // must not destroy the watcher. The sources are read once, at construction.
 class TDriveWatcher {
 public:
-    explicit TDriveWatcher(std::function<void()> onChange,
-                           std::chrono::milliseconds rescanInterval = std::chrono::seconds(2));
     TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
                   std::chrono::milliseconds rescanInterval = std::chrono::seconds(2));
     ~TDriveWatcher();

@@ -90,6 +90,7 @@ class CardFilesTest : public testing::Test {
 protected:
     CardFilesTest() {
         localisation_.LabelCodePage = 936;
+        localisation_.DataFolder = folder_.DataFolder();
         document_.FillWithEnglishNames();
     }
     std::map<std::string, std::uintmax_t> SizesIn(const std::string& folder) const {

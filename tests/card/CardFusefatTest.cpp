@@ -56,6 +56,7 @@ protected:
         if (!card_.Available())
             GTEST_SKIP() << card_.Reason();
         localisation_.LabelCodePage = 936;
+        localisation_.DataFolder = folder_.DataFolder();
         document_.FillWithEnglishNames();
         test::WriteCardInfo(card_.MountPoint(), "QZ80", "19", "3");
     }
@@ -83,7 +84,7 @@ protected:
 TEST_F(CardFusefatTest, TransferOntoARealFatCard) {
     TRemovableDrive drive;
     drive.RootPath = card_.MountPoint();
-    JudgeCard(drive, &document_);
+    JudgeCard(drive, &document_, platform::TDriveSources::FromEnvironment());
     ASSERT_EQ(drive.Status, csOk);
 
     ASSERT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_), TCardTransferOutcome::Succeeded)

@@ -33,7 +33,6 @@ TEST_P(JudgeCardTest, GivesTheVerdictAndTheCardsInformation) {
     const TJudgeCase& c = GetParam();
     test::TFakeDrives fake;
     const std::string root = fake.AddCard("CARD", c.Fat);
-    fake.Apply();
     if (!c.Model.empty()) {
         fs::create_directories(root + "/" + c.Model);
         if (!c.Language.empty())
@@ -42,11 +41,11 @@ TEST_P(JudgeCardTest, GivesTheVerdictAndTheCardsInformation) {
     TLocalisation localisation;
     TMTDataFile document(localisation);
     TRemovableDriveList drives;
-    ListRemovableDrives(drives);
+    ListRemovableDrives(drives, fake.Sources());
     ASSERT_EQ(drives.size(), 1u);
     if (c.DocumentFamily)
         document.SetPanelFamily(*c.DocumentFamily);
-    JudgeCard(drives[0], c.DocumentFamily ? &document : nullptr);
+    JudgeCard(drives[0], c.DocumentFamily ? &document : nullptr, fake.Sources());
     EXPECT_EQ(drives[0].Status, c.Expected);
     EXPECT_EQ((TCardInfo{drives[0].Language, drives[0].Family, drives[0].Product}), c.Card);
 }
@@ -72,28 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JudgeCardTest, EmptyReaderHasNoCard) {
     test::TFakeDrives fake;
     fake.AddEmptyReader();
-    fake.Apply();
     TRemovableDriveList drives;
-    ListRemovableDrives(drives);
+    ListRemovableDrives(drives, fake.Sources());
     ASSERT_EQ(drives.size(), 1u);
     drives[0].Status = csOk;
-    JudgeCard(drives[0], nullptr);
+    JudgeCard(drives[0], nullptr, fake.Sources());
     EXPECT_EQ(drives[0].Status, csNoCard);
 }
 
 TEST(JudgeCardTest, VerdictFollowsTheCardsFilesAsTheyChange) {
     test::TFakeDrives fake;
     const std::string root = fake.AddCard("CARD");
-    fake.Apply();
     TRemovableDrive drive;
     drive.RootPath = root;
-    JudgeCard(drive, nullptr);
+    JudgeCard(drive, nullptr, fake.Sources());
     EXPECT_EQ(drive.Status, csMissingFiles);
     test::WriteCardInfo(root, "QZ80", "19", "9");
-    JudgeCard(drive, nullptr);
+    JudgeCard(drive, nullptr, fake.Sources());
     EXPECT_EQ(drive.Status, csOk);
     fake.Remove(root);
-    JudgeCard(drive, nullptr);
+    JudgeCard(drive, nullptr, fake.Sources());
     EXPECT_EQ(drive.Status, csNoCard);
 }
 

@@ -26,7 +26,9 @@ public:
                 c = '_';
         Root = std::filesystem::temp_directory_path() / ("nomenta-card-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(Root);
-        std::filesystem::create_directories(Root / "documents");
+        std::filesystem::create_directories(Root / "data");
+        // The code under test is handed its data folder; should anything still look the
+        // documents folder up, it lands here and not in the user's own.
         if (const char* value = std::getenv("NOMENTA_DOCUMENTS_DIR"))
             Saved = value;
         ::setenv("NOMENTA_DOCUMENTS_DIR", (Root / "documents").c_str(), 1);
@@ -43,10 +45,10 @@ public:
     TCardTestFolder& operator=(const TCardTestFolder&) = delete;
 
     std::string PathOf(const std::string& name) const { return (Root / name).string(); }
-    // Where the label files wait before they go to a card.
-    std::string TemporaryFolder() const {
-        return (Root / "documents" / "Orvanex Security Systems" / "Touchscreen Nomenta" / "Temporary").string();
-    }
+    // The program's data folder to hand to the code under test (ends in a separator), and
+    // the folder in it where the label files wait before they go to a card.
+    std::string DataFolder() const { return (Root / "data").string() + "/"; }
+    std::string TemporaryFolder() const { return (Root / "data" / "Temporary").string(); }
 
     std::filesystem::path Root;
 

@@ -54,6 +54,7 @@ class CardTransferTest : public testing::Test {
 protected:
     CardTransferTest() {
         localisation_.LabelCodePage = 936;
+        localisation_.DataFolder = folder_.DataFolder();
         document_.FillWithEnglishNames();
         document_.SetModified(false);
         test::WriteCardInfo(root_, "QZ80", "19", "3");

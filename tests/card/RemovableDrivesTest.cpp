@@ -10,10 +10,9 @@ TEST(RemovableDrivesTest, ListReplacesTheEntriesWithUnjudgedDrives) {
     test::TFakeDrives fake;
     const std::string card = fake.AddCard("CARD", true, test::TFakeDriveKind::SdCard);
     const std::string reader = fake.AddEmptyReader();
-    fake.Apply();
     TRemovableDriveList list(3);
     list[0].RootPath = "stale";
-    ListRemovableDrives(list);
+    ListRemovableDrives(list, fake.Sources());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].RootPath, card);
     EXPECT_EQ(list[0].DisplayName, "CARD (" + card + ")");
@@ -27,8 +26,6 @@ TEST(RemovableDrivesTest, ListReplacesTheEntriesWithUnjudgedDrives) {
         EXPECT_EQ(drive.Family, 2);
         EXPECT_EQ(drive.Product, 0);
     }
-    EXPECT_TRUE(IsFatVolume(list[0].RootPath));
-    EXPECT_FALSE(IsFatVolume(list[1].RootPath));
     FreeRemovableDrives(list);
     EXPECT_TRUE(list.empty());
 }

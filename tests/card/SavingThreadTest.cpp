@@ -39,6 +39,7 @@ class FamilyCardFilesTest : public testing::Test {
 protected:
     FamilyCardFilesTest() {
         localisation_.LabelCodePage = 936;
+        localisation_.DataFolder = folder_.DataFolder();
         document_.FillWithEnglishNames();
         fs::create_directories(labelFolder_);
         document_.OnTransferProgress = [this](TMTDataFile&, const std::string& text, bool ok, int count, int number) {
@@ -116,7 +117,7 @@ TEST_F(FamilyCardFilesTest, LeftoversOfAnotherRunNeverReachTheCard) {
 
 TEST_F(FamilyCardFilesTest, WithoutATemporaryFolderTheFilesGoStraightToTheCard) {
     test::WriteText(folder_.PathOf("not-a-folder"), "");
-    ::setenv("NOMENTA_DOCUMENTS_DIR", folder_.PathOf("not-a-folder").c_str(), 1);
+    localisation_.DataFolder = folder_.PathOf("not-a-folder") + "/";
     ASSERT_EQ(document_.WriteKAVCardFiles(labelFolder_), kTransferSucceeded);
     EXPECT_EQ(test::FilesIn(labelFolder_), kKAVFiles);
 }

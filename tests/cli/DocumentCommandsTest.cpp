@@ -292,6 +292,19 @@ TEST_F(DocumentCommandsTest, ImportKeepsCharactersInOtherLanguages) {
     EXPECT_EQ(document.List(C::DLNXSiteName).Items(0).LabelName(), u"\u20AC5");
 }
 
+// A character outside the basic plane is one character to the user, so one blank,
+// exactly as the grid stores it when typed.
+TEST_F(DocumentCommandsTest, ImportGivesACharacterOutsideTheBasicPlaneOneBlank) {
+    const std::string path = SmallDocument();
+    const std::string csv = PathOf("in.csv");
+    WriteText(csv, "category,number,name\r\nDLNXSiteName,3,A\xF0\x9F\x98\x80"
+                   "B\r\n");
+    ASSERT_EQ(Run({"names", path, "--import", csv}), ExitOk) << err_.str();
+    TMTDataFile document(localisation_);
+    Load(document, path);
+    EXPECT_EQ(document.List(C::DLNXSiteName).Items(0).LabelName(), u"A\u3000B");
+}
+
 TEST_F(DocumentCommandsTest, ImportWithoutChangesKeepsTheIdentityButMarksDone) {
     const std::string path = SmallDocument();
     const std::string csv = PathOf("in.csv");

@@ -486,5 +486,46 @@ TEST_F(LabelFileTest, FailedSaveLeavesTheOldFileIntact) {
         << "no half-written file is left behind";
 }
 
+struct TSaveIdentityCase {
+    const char* name;
+    bool modified;
+    bool withIdentity;
+    bool newIdentity;
+    friend void PrintTo(const TSaveIdentityCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SaveLabelSet : public LabelFileTest, public testing::WithParamInterface<TSaveIdentityCase> {};
+
+TEST_P(SaveLabelSet, GivesAChangedDocumentANewIdentityAndClearsModified) {
+    const TSaveIdentityCase& c = GetParam();
+    const TGUID old = *TGUID::FromString("{00112233-4455-6677-8899-AABBCCDDEEFF}");
+    document_.FillDefaults();
+    document_.LabelSetID = c.withIdentity ? old : TGUID{};
+    document_.SetModified(c.modified);
+    const std::string path = PathOf("saved.mtl");
+    document_.SaveLabelSet(path);
+
+    EXPECT_FALSE(document_.Modified());
+    EXPECT_FALSE(document_.LabelSetID.IsNull());
+    EXPECT_EQ(document_.LabelSetID != old, c.newIdentity);
+    // The file holds the identity the document now has.
+    TLocalisation localisation;
+    TMTDataFile reread(localisation);
+    reread.LoadFromFile(path);
+    EXPECT_EQ(reread.LabelSetID, document_.LabelSetID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveLabelSet,
+                         testing::Values(TSaveIdentityCase{"Unchanged", false, true, false},
+                                         TSaveIdentityCase{"Modified", true, true, true},
+                                         TSaveIdentityCase{"WithoutIdentity", false, false, true},
+                                         TSaveIdentityCase{"ModifiedWithoutIdentity", true, false, true}));
+
+TEST_F(LabelFileTest, FailedSaveLabelSetLeavesTheDocumentModified) {
+    document_.FillWithEnglishNames();
+    EXPECT_THROW(document_.SaveLabelSet(PathOf("no/such/folder/x.mtl")), TFileError);
+    EXPECT_TRUE(document_.Modified());
+}
+
 } // namespace
 } // namespace nomenta

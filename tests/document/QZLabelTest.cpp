@@ -1,5 +1,6 @@
 #include "document/QZLabel.h"
 
+#include "document/LabelCategories.h"
 #include "document/StreamPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,60 @@ TEST(QZLabel, SetStatusMarksNothing) {
     EXPECT_EQ(label.Status(), 1);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(label.Modified());
+}
+
+struct TTouchscreenNameCase {
+    std::string Name;
+    std::u16string Text;
+    std::uint8_t Language;
+    std::u16string Shown;
+    friend void PrintTo(const TTouchscreenNameCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TouchscreenNameTest : public testing::TestWithParam<TTouchscreenNameCase> {};
+
+TEST_P(TouchscreenNameTest, ReplacesWhatTheTouchscreenCannotShow) {
+    const TTouchscreenNameCase& c = GetParam();
+    EXPECT_EQ(TouchscreenName(c.Text, c.Language), c.Shown);
+}
+
+// A committed name is the shown form, and the label is done. An equal text marks nothing.
+TEST_P(TouchscreenNameTest, CommitStoresTheShownNameAsDone) {
+    const TTouchscreenNameCase& c = GetParam();
+    TQZLabel label;
+    label.CommitName(c.Text, c.Language);
+    EXPECT_EQ(label.LabelName(), c.Shown);
+    EXPECT_EQ(label.Status(), 1);
+    EXPECT_EQ(label.Modified(), !c.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TouchscreenNameTest,
+    testing::Values(
+        TTouchscreenNameCase{"AsciiKept", u"Zone 1", LanguageChinese, u"Zone 1"},
+        TTouchscreenNameCase{"Gb2312Kept", u"\u524D\u95E8\u3000\uFFE5", LanguageChinese, u"\u524D\u95E8\u3000\uFFE5"},
+        TTouchscreenNameCase{"EuroBecomesSpace", u"A\u20ACB", LanguageChinese, u"A\u3000B"},
+        TTouchscreenNameCase{"BmpWithoutCode", u"\uAC00t\u0E01", LanguageChinese, u"\u3000t\u3000"},
+        TTouchscreenNameCase{"SurrogatePairIsOneSpace", u"A\U0001F600B", LanguageChinese, u"A\u3000B"},
+        TTouchscreenNameCase{"TwoPairsTwoSpaces", u"\U0001F600\U0001F601", LanguageChinese, u"\u3000\u3000"},
+        TTouchscreenNameCase{"LoneHighSurrogate", std::u16string{u'A', char16_t(0xD83D), u'B'}, LanguageChinese,
+                             u"A\u3000B"},
+        TTouchscreenNameCase{"LoneLowSurrogate", std::u16string{u'A', char16_t(0xDE00)}, LanguageChinese, u"A\u3000"},
+        TTouchscreenNameCase{"HighSurrogateAtTheEnd", std::u16string{u'A', char16_t(0xD83D)}, LanguageChinese,
+                             u"A\u3000"},
+        TTouchscreenNameCase{"Empty", u"", LanguageChinese, u""},
+        TTouchscreenNameCase{"OtherLanguageKeepsAll", u"A\u20AC\U0001F600", LanguageArabicPersian,
+                             u"A\u20AC\U0001F600"}));
+
+TEST(QZLabel, CommitOfAnotherTextWithTheSameShownNameIsAChange) {
+    TQZLabel label;
+    label.SetLabelName(u"A\u3000B");
+    label.SetModified(false);
+    label.CommitName(u"A\u3000B", LanguageChinese);
+    EXPECT_FALSE(label.Modified());
+    label.CommitName(u"A\u20ACB", LanguageChinese);
+    EXPECT_TRUE(label.Modified());
+    EXPECT_EQ(label.LabelName(), u"A\u3000B");
 }
 
 TEST(BaseObject, SettingModifiedRaisesEachTimeClearingNever) {

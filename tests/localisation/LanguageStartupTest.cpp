@@ -49,11 +49,13 @@ protected:
         WriteFile(shipped_ + "/Chinese.lan", kChinese);
         environment_.SystemLanguageId = 1033;
         environment_.ShippedLanguagesFolders = {(shippedRoot_.Path() / "absent").string(), shipped_};
+        environment_.DataFolder = (documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/").string();
     }
 
     testsupport::TTemporaryFolder documents_;
     testsupport::TTemporaryFolder shippedRoot_;
-    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_.Path().string()};
+    // Start-up takes its folders from the environment it is given, never from here.
+    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_ / "elsewhere"};
     std::string languages_;
     std::string shipped_;
     TLocalisationEnvironment environment_;
@@ -70,6 +72,8 @@ TEST_F(LanguageStartupTest, FirstStartInstallsTheShippedFilesAndLoadsThem) {
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), WideToCodePage(u"\u9632\u533A", 936));
     EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u9632\u533A");
     EXPECT_EQ(state_.InterfaceLanguageManager->LanguagesFolder, languages_);
+    EXPECT_EQ(state_.DataFolder, environment_.DataFolder);
+    EXPECT_FALSE(fs::exists(documents_.Path() / "elsewhere"));
     // The last file read was "Chinese.lan".
     EXPECT_EQ(state_.LabelCodePage, 936);
     EXPECT_EQ(state_.InterfaceFontName, "Microsoft YaHei");
@@ -85,6 +89,14 @@ TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
     EXPECT_EQ(state_.InterfaceFontName, "Arial");
     EXPECT_EQ(state_.LabelCodePage, 1252);
+}
+
+TEST_F(LanguageStartupTest, WithoutADataFolderThereIsNoLanguagesFolder) {
+    environment_.DataFolder.clear();
+    EXPECT_EQ(StartLocalisation(state_, environment_), "");
+    EXPECT_EQ(state_.LanguagesPath, "");
+    EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
+    EXPECT_FALSE(fs::exists(documents_.Path() / "elsewhere"));
 }
 
 TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) {
@@ -161,6 +173,7 @@ TEST_F(LanguageStartupTest, StopFreesTheManagersAndForgetsThePaths) {
     EXPECT_EQ(state_.InterfaceLanguageManager, nullptr);
     EXPECT_EQ(state_.LabelLanguageManager, nullptr);
     EXPECT_EQ(state_.LanguagesPath, "");
+    EXPECT_EQ(state_.DataFolder, "");
     EXPECT_EQ(state_.InterfaceFontName, "");
     EXPECT_EQ(state_.LabelFontName, "");
     EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");

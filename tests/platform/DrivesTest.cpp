@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace nomenta::platform {
 namespace {
@@ -168,6 +170,47 @@ TEST(DrivesTest, IsFatVolumeJudgesByTheInnermostMount) {
     EXPECT_FALSE(IsFatVolume(card, sources));
 }
 
+struct THoldingCase {
+    const char* Name;
+    std::vector<std::string> MountPoints;
+    std::string Path;
+    std::optional<std::size_t> Holding;
+    friend void PrintTo(const THoldingCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class HoldingMountPointTest : public testing::TestWithParam<THoldingCase> {};
+
+TEST_P(HoldingMountPointTest, IsTheLongestMountPointThatContainsThePath) {
+    const THoldingCase& c = GetParam();
+    EXPECT_EQ(HoldingMountPoint(c.Path, c.MountPoints), c.Holding);
+}
+
+// The folders below do not exist, so no link on this machine can redirect them.
+const std::string kMnt = "/nomenta-no-such-folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoldingMountPointTest,
+    testing::Values(THoldingCase{"CardOverRoot", {"/", kMnt + "/card"}, kMnt + "/card/QZ80/info.ini", 1},
+                    THoldingCase{"TheMountPointItself", {"/", kMnt + "/card"}, kMnt + "/card", 1},
+                    THoldingCase{"NameOnlyStartsLikeIt", {"/", kMnt + "/card"}, kMnt + "/cardX/file", 0},
+                    THoldingCase{"InnerMountWins", {kMnt + "/card/inner", kMnt + "/card"}, kMnt + "/card/inner/x", 0},
+                    THoldingCase{"LaterMountOnTheSamePointWins", {kMnt + "/card", kMnt + "/card"}, kMnt + "/card/x", 1},
+                    THoldingCase{"TrailingSeparators", {kMnt + "/card/"}, kMnt + "/card//", 0},
+                    THoldingCase{"DotsAreResolved", {kMnt + "/card", kMnt + "/other"}, kMnt + "/other/../card/x", 0},
+                    THoldingCase{"NoneHoldsIt", {kMnt + "/card"}, "/elsewhere/x", std::nullopt},
+                    THoldingCase{"EmptyPath", {"/"}, "", std::nullopt},
+                    THoldingCase{"UnmountedDriveIsSkipped", {""}, kMnt + "/x", std::nullopt},
+                    THoldingCase{"NoMountPoints", {}, kMnt + "/x", std::nullopt}));
+
+TEST(DrivesTest, HoldingMountPointFollowsLinksAndTakesRelativePaths) {
+    TFakeDrives fake;
+    const std::string card = fake.AddCard("CARD");
+    fs::create_symlink(card, fake.Folder() + "/shortcut");
+    EXPECT_EQ(HoldingMountPoint(fake.Folder() + "/shortcut/QZ80", {"/", card}), 1u);
+    const fs::path relative = fs::relative(card + "/QZ80");
+    EXPECT_EQ(HoldingMountPoint(relative.string(), {card}), 0u);
+}
+
 TEST(DrivesTest, EnvironmentPointsDiscoveryAtTheFakeTreeAndIsRestored) {
     ::setenv("NOMENTA_SYSFS", "/before", 1);
     ::unsetenv("NOMENTA_MOUNTINFO");
@@ -175,10 +218,11 @@ TEST(DrivesTest, EnvironmentPointsDiscoveryAtTheFakeTreeAndIsRestored) {
         TFakeDrives fake;
         const std::string root = fake.AddCard("CARD");
         fake.Apply();
-        const std::vector<TDriveInfo> drives = ListRemovableDrives();
+        const TDriveSources sources = TDriveSources::FromEnvironment();
+        const std::vector<TDriveInfo> drives = ListRemovableDrives(sources);
         ASSERT_EQ(drives.size(), 1u);
         EXPECT_EQ(drives[0].RootPath, root);
-        EXPECT_TRUE(IsFatVolume(root));
+        EXPECT_TRUE(IsFatVolume(root, sources));
     }
     EXPECT_STREQ(std::getenv("NOMENTA_SYSFS"), "/before");
     EXPECT_EQ(std::getenv("NOMENTA_MOUNTINFO"), nullptr);

@@ -303,35 +303,40 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources) {
     return drives;
 }
 
-std::vector<TDriveInfo> ListRemovableDrives() {
-    return ListRemovableDrives(TDriveSources::FromEnvironment());
-}
-
-bool IsFatVolume(const std::string& path, const TDriveSources& sources) {
+std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std::vector<std::string>& mountPoints) {
     if (path.empty())
-        return false;
+        return std::nullopt;
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
     if (error)
-        return false;
-    // A link into a card is judged by the card it leads to.
+        return std::nullopt;
     fs::path resolved = fs::weakly_canonical(absolute, error);
     std::string full = (error ? absolute.lexically_normal() : resolved).string();
     while (full.size() > 1 && full.back() == '/')
         full.pop_back();
 
-    const TMountEntry* best = nullptr;
-    const std::vector<TMountEntry> mounts = ReadMountTable(sources.MountInfo);
-    for (const TMountEntry& mount : mounts) {
-        // A later mount on the same point covers the earlier one, hence >=.
-        if (ContainsPath(mount.MountPoint, full) && (!best || mount.MountPoint.size() >= best->MountPoint.size()))
-            best = &mount;
+    std::optional<std::size_t> best;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < mountPoints.size(); ++i) {
+        std::string point = mountPoints[i];
+        while (point.size() > 1 && point.back() == '/')
+            point.pop_back();
+        if (!point.empty() && ContainsPath(point, full) && (!best || point.size() >= bestLength)) {
+            best = i;
+            bestLength = point.size();
+        }
     }
-    return best && IsFatMount(*best);
+    return best;
 }
 
-bool IsFatVolume(const std::string& path) {
-    return IsFatVolume(path, TDriveSources::FromEnvironment());
+bool IsFatVolume(const std::string& path, const TDriveSources& sources) {
+    const std::vector<TMountEntry> mounts = ReadMountTable(sources.MountInfo);
+    std::vector<std::string> points;
+    points.reserve(mounts.size());
+    for (const TMountEntry& mount : mounts)
+        points.push_back(mount.MountPoint);
+    const std::optional<std::size_t> holding = HoldingMountPoint(path, points);
+    return holding && IsFatMount(mounts[*holding]);
 }
 
 struct TDriveWatcher::TState {
@@ -385,9 +390,6 @@ struct TDriveWatcher::TState {
         }
     }
 };
-
-TDriveWatcher::TDriveWatcher(std::function<void()> onChange, std::chrono::milliseconds rescanInterval)
-    : TDriveWatcher(std::move(onChange), TDriveSources::FromEnvironment(), rescanInterval) {}
 
 TDriveWatcher::TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
                              std::chrono::milliseconds rescanInterval)

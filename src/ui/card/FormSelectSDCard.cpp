@@ -10,6 +10,7 @@
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/QtText.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -26,10 +27,6 @@ namespace {
 
 constexpr int kClientWidth = 769;
 constexpr int kClientHeight = 437;
-
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The main window as the card side of a transfer needs it: the card copy is saved
 // through the main window, which makes it the current file.

@@ -4,6 +4,7 @@
 #include "localisation/TLConstant.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/QtText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -22,10 +23,6 @@ namespace {
 constexpr int kClientWidth = 427;
 constexpr int kClientHeight = 243;
 constexpr int kPictureSize = 40;
-
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -314,8 +314,9 @@ bool TfrmMain::OpenDocument(const QString& path) {
             // The file as read is the document's state: nothing in it is unsaved.
             document_->SetModified(false);
             AddRecentFile(path);
-            if (((productCode_ == 3 || productCode_ == 7) && document_->PanelFamily() != pfKAV) ||
-                ((productCode_ == 5 || productCode_ == 9) && document_->PanelFamily() != pfDLNX))
+            // A product of the other family no longer describes this document.
+            const TPanelFamily productFamily = FamilyOfProduct(productCode_);
+            if (productFamily != pfNone && productFamily != document_->PanelFamily())
                 productCode_ = 0;
         } else {
             // The document was left as it was: show it again, still under its own name,
@@ -351,12 +352,9 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
             QGuiApplication::restoreOverrideCursor();
             UpdateCaption();
         });
-        if (document_->Modified() || document_->LabelSetID.IsNull())
-            document_->LabelSetID = TGUID::Create();
         try {
-            document_->SaveToFile(PathText(path));
+            document_->SaveLabelSet(PathText(path));
             UpdateProgress();
-            document_->SetModified(false);
             AddRecentFile(path);
         } catch (const TFileError& error) {
             writeError = QString::fromStdString(error.what());

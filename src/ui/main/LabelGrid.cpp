@@ -5,6 +5,7 @@
 #include "ui/main/LabelEditDelegate.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelSortProxy.h"
+#include "ui/widgets/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,10 +31,6 @@ QColor Blend(const QColor& base, const QColor& over, double amount) {
     return QColor::fromRgbF(static_cast<float>(base.redF() + (over.redF() - base.redF()) * amount),
                             static_cast<float>(base.greenF() + (over.greenF() - base.greenF()) * amount),
                             static_cast<float>(base.blueF() + (over.blueF() - base.blueF()) * amount));
-}
-
-std::u16string ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
 // A flat header of fixed height with the sort direction as a small triangle.
@@ -336,7 +333,7 @@ bool TLabelGrid::CopyLabel() {
         return false;
     const QLineEdit* editor = delegate_->Editor();
     if (editor && delegate_->EditedIndex().row() == current.row())
-        context_.LabelClipboard = ToU16(editor->selectedText());
+        context_.LabelClipboard = U16(editor->selectedText());
     else
         context_.LabelClipboard = label->LabelName();
     return true;
@@ -384,7 +381,7 @@ void TLabelGrid::OnDeleteKeyInEditor(const QModelIndex& index) {
 void TLabelGrid::OnPasteKeyInEditor(const QModelIndex& index) {
     context_.LabelClipboard.clear();
     if (const QMimeData* data = QApplication::clipboard()->mimeData(); data && data->hasText())
-        context_.LabelClipboard = ToU16(data->text());
+        context_.LabelClipboard = U16(data->text());
     if (context_.LabelClipboard.empty())
         return;
     for (int row : SelectedRows()) {

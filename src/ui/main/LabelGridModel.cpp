@@ -2,43 +2,9 @@
 
 #include "document/QZLabel.h"
 #include "localisation/CodePages.h"
+#include "ui/widgets/QtText.h"
 
 namespace nomenta {
-
-namespace {
-
-constexpr int kChineseLanguage = 19;
-constexpr char16_t kIdeographicSpace = u'\u3000';
-
-QString ToQString(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
-// The touchscreen's font holds GB2312 only: anything else would be written to the
-// card as 00 00 and end the name there, so it becomes a visible blank instead. A
-// surrogate pair is one character and becomes one blank.
-std::u16string WithoutNonGB2312(const std::u16string& text) {
-    std::u16string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const bool pair =
-            unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (pair) {
-            result += kIdeographicSpace;
-            ++i;
-        } else {
-            result += UnicodeToGB2312(unit) == 0 ? kIdeographicSpace : unit;
-        }
-    }
-    return result;
-}
-
-} // namespace
 
 TLabelGridModel::TLabelGridModel(TLabelGridContext& context, QObject* parent)
     : QAbstractTableModel(parent), context_(context) {
@@ -121,8 +87,8 @@ void TLabelGridModel::SetDefaultNameWidener(std::function<std::u16string(const s
 
 QString TLabelGridModel::DefaultNameText(const TQZLabel& label) const {
     if (widener_)
-        return ToQString(widener_(label.DefaultName));
-    return ToQString(CodePageToWide(label.DefaultName, context_.LabelCodePage));
+        return Q(widener_(label.DefaultName));
+    return Q(CodePageToWide(label.DefaultName, context_.LabelCodePage));
 }
 
 std::string TLabelGridModel::SortText(const TQZLabel& label, int column) {
@@ -144,10 +110,7 @@ bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text) {
     TQZLabel* label = LabelAt(row);
     if (!label)
         return false;
-    label->SetLabelName(text);
-    if (context_.DocumentLanguage == kChineseLanguage)
-        label->SetLabelName(WithoutNonGB2312(label->LabelName()));
-    label->SetStatus(1);
+    label->CommitName(text, static_cast<std::uint8_t>(context_.DocumentLanguage));
     RefreshRow(row);
     emit LabelCommitted(label);
     emit StatusChanged();
@@ -180,7 +143,7 @@ QVariant TLabelGridModel::data(const QModelIndex& index, int role) const {
         case ColumnDefaultName:
             return DefaultNameText(*label);
         case ColumnLabelName:
-            return ToQString(label->LabelName());
+            return Q(label->LabelName());
         default:
             return {};
         }
@@ -227,7 +190,7 @@ bool TLabelGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!label)
         return false;
     if (index.column() == ColumnLabelName && role == Qt::EditRole)
-        return CommitTypedName(index.row(), ToU16(value.toString()));
+        return CommitTypedName(index.row(), U16(value.toString()));
     if (index.column() == ColumnStatus && role == Qt::CheckStateRole) {
         label->SetStatus(static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? 1 : 0);
         RefreshRow(index.row());

@@ -34,22 +34,6 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// The mount point of the removable drive that holds path, the longest that contains it;
-// empty when the path lies on no removable drive.
-std::string RemovableRootOf(const std::string& path) {
-    const std::filesystem::path target = std::filesystem::path(path).lexically_normal();
-    std::string best;
-    for (const platform::TDriveInfo& drive : platform::ListRemovableDrives()) {
-        if (drive.RootPath.empty() || drive.RootPath.size() <= best.size())
-            continue;
-        const std::filesystem::path root = std::filesystem::path(drive.RootPath).lexically_normal();
-        const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-        if (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty()))
-            best = drive.RootPath;
-    }
-    return best;
-}
-
 } // namespace
 
 TMainSettings::TMainSettings(std::string path) : path_(std::move(path)) {
@@ -156,8 +140,12 @@ std::string GridSectionName(int grid) {
 bool RecentFileUsable(const std::string& path) {
     if (!FileExists(path))
         return false;
-    const std::string root = RemovableRootOf(path);
-    return root.empty() || platform::IsFatVolume(path);
+    const platform::TDriveSources sources = platform::TDriveSources::FromEnvironment();
+    std::vector<std::string> roots;
+    for (const platform::TDriveInfo& drive : platform::ListRemovableDrives(sources))
+        roots.push_back(drive.RootPath);
+    // A file on a removable drive must be on FAT; any other file is usable.
+    return !platform::HoldingMountPoint(path, roots) || platform::IsFatVolume(path, sources);
 }
 
 void AddRecentFile(std::vector<std::string>& recentFiles, const std::string& path) {

@@ -7,13 +7,16 @@
 #include "localisation/Folders.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "platform/Drives.h"
 #include "ui/start/StartList.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
+#include "ui/widgets/QtText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -47,16 +49,11 @@ constexpr int kLeftWidth = 250;
 constexpr int kPictureHeight = 121;
 constexpr int kTitleAreaHeight = 105;
 const QColor kNavy(0, 0, 128);
-const QColor kLink(96, 140, 193);
 const QColor kSidePanel(238, 243, 250);
 
 std::optional<QString>& NextOpenFileName() {
     static std::optional<QString> next;
     return next;
-}
-
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void SetPointSize(QWidget* widget, int size, bool bold) {
@@ -65,51 +62,6 @@ void SetPointSize(QWidget* widget, int size, bool bold) {
     font.setBold(bold);
     widget->setFont(font);
 }
-
-// A text that acts as a link: underlined, navy under the mouse.
-class TLinkLabel : public QLabel {
-public:
-    explicit TLinkLabel(QWidget* parent) : QLabel(parent) {
-        setCursor(Qt::PointingHandCursor);
-        QFont underlined = font();
-        underlined.setUnderline(true);
-        setFont(underlined);
-        SetColour(kLink);
-    }
-
-    std::function<void()> OnClick;
-
-protected:
-    void changeEvent(QEvent* event) override {
-        // LocaliseForm replaces the font; the link keeps its underline.
-        if (event->type() == QEvent::FontChange && !font().underline()) {
-            QFont underlined = font();
-            underlined.setUnderline(true);
-            setFont(underlined);
-        }
-        QLabel::changeEvent(event);
-    }
-    void enterEvent(QEnterEvent* event) override {
-        SetColour(kNavy);
-        QLabel::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override {
-        SetColour(kLink);
-        QLabel::leaveEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            OnClick();
-    }
-
-private:
-    void SetColour(const QColor& colour) {
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, colour);
-        setPalette(colours);
-    }
-};
 
 } // namespace
 
@@ -436,10 +388,9 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     cmbPanel = new QComboBox(box);
     cmbPanel->setObjectName(QStringLiteral("cmbPanel"));
     cmbPanel->setMinimumWidth(220);
-    auto* link = new TLinkLabel(box);
+    auto* link = new TLinkLabel(Text(TLConstant::WhatsThis, u"What's this?"), box);
     link->setObjectName(QStringLiteral("lblWhatsThis"));
-    link->setText(Text(TLConstant::WhatsThis, u"What's this?"));
-    link->OnClick = [this] { WhatsThisClicked(); };
+    connect(link, &TLinkLabel::Clicked, this, &TfrmGettingStarted::WhatsThisClicked);
     lblWhatsThis = link;
     lblWhatsThis->setVisible(false);
     auto* grid = new QGridLayout(box);
@@ -703,18 +654,11 @@ void TfrmGettingStarted::ShowImportMessage() {
 }
 
 QString TfrmGettingStarted::DriveOfPath(const QString& path) const {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString best;
-    for (const TRemovableDrive& drive : vstDevices->Drives()) {
-        if (drive.RootPath.empty())
-            continue;
-        QString root = QString::fromStdString(drive.RootPath);
-        const QString withSeparator = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-        if ((absolute.startsWith(withSeparator) || absolute == root) && root.size() > best.size())
-            best = root;
-    }
-    if (!best.isEmpty())
-        return best;
+    std::vector<std::string> roots;
+    for (const TRemovableDrive& drive : vstDevices->Drives())
+        roots.push_back(drive.RootPath);
+    if (const auto holding = platform::HoldingMountPoint(QFile::encodeName(path).toStdString(), roots))
+        return QString::fromStdString(roots[*holding]);
     // A file elsewhere: the root of its file system, as a drive letter would be.
     const QStorageInfo storage(QFileInfo(path).absolutePath());
     return storage.isValid() ? storage.rootPath() : QString();

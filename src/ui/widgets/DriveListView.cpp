@@ -3,6 +3,7 @@
 #include "card/CardStatus.h"
 #include "localisation/Localisation.h"
 #include "ui/widgets/CardPictures.h"
+#include "ui/widgets/QtText.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -26,10 +27,6 @@ constexpr int kStatusIndent = 30;
 constexpr int kTypeIndent = 6;
 // Tooltips stay up this long, as long as the desktop's usual hint.
 constexpr int kTooltipMs = 5000;
-
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString WithSeparator(QString root) {
     if (!root.endsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('\\')))
@@ -138,7 +135,7 @@ Qt::ItemFlags TDriveListModel::flags(const QModelIndex& index) const {
 
 TDriveListView::TDriveListView(const TLocalisation& localisation, QWidget* parent)
     : QTreeView(parent), localisation_(localisation), model_(new TDriveListModel(localisation, drives_, this)),
-      timer_(new QTimer(this)) {
+      timer_(new QTimer(this)), sources_(platform::TDriveSources::FromEnvironment()) {
     setModel(model_);
     setItemDelegate(new TDriveRowDelegate(*this));
     setRootIsDecorated(false);
@@ -223,18 +220,20 @@ void TDriveListView::resizeEvent(QResizeEvent* event) {
 void TDriveListView::StartWatching() {
     if (watcher_)
         return;
-    watcher_ = std::make_unique<platform::TDriveWatcher>([this] {
-        // On the watcher's thread: the list belongs to the UI thread.
-        QMetaObject::invokeMethod(this, &TDriveListView::Rebuild, Qt::QueuedConnection);
-    });
+    watcher_ = std::make_unique<platform::TDriveWatcher>(
+        [this] {
+            // On the watcher's thread: the list belongs to the UI thread.
+            QMetaObject::invokeMethod(this, &TDriveListView::Rebuild, Qt::QueuedConnection);
+        },
+        sources_);
 }
 
 void TDriveListView::Rebuild() {
     timer_->stop();
     rebuilding_ = true;
-    ListRemovableDrives(drives_);
+    ListRemovableDrives(drives_, sources_);
     for (TRemovableDrive& drive : drives_)
-        JudgeCard(drive, document_);
+        JudgeCard(drive, document_, sources_);
     SetHoveredRow(-1);
     model_->Reset();
     rebuilding_ = false;
@@ -247,7 +246,7 @@ void TDriveListView::UpdateCompatibility() {
         return;
     for (TRemovableDrive& drive : drives_) {
         const TCardStatus before = drive.Status;
-        JudgeCard(drive, document_);
+        JudgeCard(drive, document_, sources_);
         if (drive.Status != before) {
             timer_->stop();
             Rebuild();

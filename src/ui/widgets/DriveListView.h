@@ -143,6 +143,8 @@ private:
     TRemovableDriveList drives_;
     TDriveListModel* model_;
     QTimer* timer_;
+    // Where the drives are found, as the platform gives them when the list is made.
+    const platform::TDriveSources sources_;
     std::unique_ptr<platform::TDriveWatcher> watcher_;
     const TMTDataFile* document_ = nullptr;
     bool incompatibleInRed_ = false;

@@ -1,5 +1,6 @@
 // Renders the card transfer windows and Getting Started, in English and in Chinese, to
 // <build>/screenshots, so that a person can look at them.
+#include "localisation/Folders.h"
 #include "localisation/LanguageStartup.h"
 #include "ui/card/FormSelectSDCard.h"
 #include "ui/card/FormTransfertProgress.h"
@@ -31,6 +32,7 @@ std::unique_ptr<TLocalisation> StartedLocalisation(bool chinese, const TCardTest
     environment.SystemLanguageId = chinese ? 2052 : 1033;
     environment.InstalledFontFamilies = InstalledFontFamilies();
     environment.ShippedLanguagesFolders = {NOMENTA_TEST_SOURCE_DIR "/languages"};
+    environment.DataFolder = DataFolder();
     const std::string error = StartLocalisation(*localisation, environment);
     if (!error.empty())
         qWarning("%s", error.c_str());

@@ -1,5 +1,6 @@
 #include "ui/card/FormSelectSDCard.h"
 #include "card/IniFileEx.h"
+#include "localisation/Folders.h"
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
@@ -36,6 +37,8 @@ class TCardWindowUnderTest {
 public:
     explicit TCardWindowUnderTest(TPanelFamily family, const QString& selectedDrive = {}) {
         localisation.LabelCodePage = 936;
+        // As the program's start-up does: the data folder as the platform gives it.
+        localisation.DataFolder = DataFolder();
         mainWindow = std::make_unique<TFakeMainWindow>(localisation);
         mainWindow->document.SetPanelFamily(family);
         mainWindow->cardDrive = selectedDrive;

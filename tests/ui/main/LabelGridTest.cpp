@@ -230,12 +230,12 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("Chinese, euro sign") << 19 << QStringLiteral("A\u20ACB") << QStringLiteral("A\u3000B");
-        QTest::newRow("Chinese, GB2312 text kept")
-            << 19 << QStringLiteral("\u524D\u95E8 1") << QStringLiteral("\u524D\u95E8 1");
+        // The rule itself is the document's (its own table); the grid must apply it with
+        // the document's language. The command line's import gives the same "A\u3000B".
         QTest::newRow("Chinese, a pair is one blank")
-            << 19 << QStringLiteral("x\U0001F600y") << QStringLiteral("x\u3000y");
-        QTest::newRow("English document keeps it") << 9 << QStringLiteral("A\u20ACB") << QStringLiteral("A\u20ACB");
+            << 19 << QStringLiteral("A\U0001F600B") << QStringLiteral("A\u3000B");
+        QTest::newRow("Other language keeps it")
+            << 32 << QStringLiteral("A\U0001F600B") << QStringLiteral("A\U0001F600B");
     }
 
     void aCommittedNameLosesWhatTheTouchscreenCannotShow() {

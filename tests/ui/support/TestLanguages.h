@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localisation/Folders.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "ui/widgets/LocaliseForm.h"
@@ -26,6 +27,7 @@ public:
         environment.SystemLanguageId = systemLanguageId;
         environment.InstalledFontFamilies = InstalledFontFamilies();
         environment.ShippedLanguagesFolders = {NOMENTA_TEST_SOURCE_DIR "/languages"};
+        environment.DataFolder = DataFolder();
         LoadError = StartLocalisation(State, environment);
     }
     ~TTestLanguages() {
