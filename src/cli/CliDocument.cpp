@@ -13,7 +13,8 @@ namespace nomenta::cli {
 
 TCliLocalisation::TCliLocalisation(TCliIo io) : state_(std::make_unique<TLocalisation>()) {
     const std::string message = StartLocalisation(*state_, PlatformLocalisationEnvironment());
-    if (!message.empty())
+    failed_ = !message.empty();
+    if (failed_)
         io.err << message << "\n";
 }
 
@@ -66,8 +67,7 @@ int NotADocument(TCliIo io) {
 }
 
 bool SaveDocumentTo(TMTDataFile& document, const std::string& path, TCliIo io) {
-    if (document.Modified() || document.LabelSetID.IsNull())
-        document.LabelSetID = TGUID::Create();
+    document.RenewLabelSetIDForSave();
     try {
         document.SaveToFile(path);
     } catch (const TFileError& e) {

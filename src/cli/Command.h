@@ -16,6 +16,8 @@ enum ExitCode : int {
     ExitNotADocument = 3,   // the file is not a label document
     ExitCardNotOk = 4,      // a card judged other than compatible
     ExitTransferFailed = 5, // a card transfer that did not complete
+    ExitLanguageFiles = 6,  // a language file the command needs could not be loaded
+    ExitUnknownText = 7,    // no text has that number
 };
 
 struct TCliIo {

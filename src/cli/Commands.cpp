@@ -32,6 +32,16 @@ int RunHelp(std::span<const std::string>, TCliIo io) {
     io.out << "Touchscreen Nomenta command line\n\nCommands:\n";
     for (const auto& c : kCommands)
         io.out << "  " << c.usage << "\n      " << c.description << "\n";
+    io.out << "\nExit codes:\n"
+              "  0  success\n"
+              "  1  the document could not be saved\n"
+              "  2  a wrong argument, or a missing or unreadable file\n"
+              "  3  the file is not a label document\n"
+              "  4  the card was judged other than compatible\n"
+              "  5  the card transfer did not complete\n"
+              "  6  a language file could not be loaded (\"Error loading default file...\"); commands that "
+              "need the texts stop\n"
+              "  7  no text has that number\n";
     return ExitOk;
 }
 

@@ -16,20 +16,16 @@ namespace fs = std::filesystem;
 // The main window's part, as far as a transfer sees it.
 class TFakeHost : public ITransferHost {
 public:
-    explicit TFakeHost(TMTDataFile& document, std::string fileName) : document_(document), fileName(fileName) {}
-    bool SaveDocumentTo(const std::string& path) override {
+    explicit TFakeHost(std::string fileName) : fileName(fileName) {}
+    void DocumentSavedTo(const std::string& path) override {
         fileName = path;
-        if (document_.Modified() || document_.LabelSetID.IsNull())
-            document_.LabelSetID = TGUID::Create();
-        document_.SaveToFile(path);
-        document_.SetModified(false);
-        return true;
+        ++savedCalls;
     }
     void StoreProductCode(int product) override { productCode = product; }
     std::string CurrentFileName() const override { return fileName; }
 
-    TMTDataFile& document_;
     std::string fileName;
+    int savedCalls = 0;
     int productCode = 0;
 };
 
@@ -79,7 +75,7 @@ protected:
     TLocalisation localisation_;
     TMTDataFile document_{localisation_};
     std::string root_ = folder_.PathOf("card");
-    TFakeHost host_{document_, folder_.PathOf("home/Shop.mtl")};
+    TFakeHost host_{folder_.PathOf("home/Shop.mtl")};
     int steps_ = 0;
     int cancelAtStep_ = 0;
     std::string error_;

@@ -347,8 +347,7 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
             QGuiApplication::restoreOverrideCursor();
             UpdateCaption();
         });
-        if (document_->Modified() || document_->LabelSetID.IsNull())
-            document_->LabelSetID = TGUID::Create();
+        document_->RenewLabelSetIDForSave();
         try {
             document_->SaveToFile(PathText(path));
             UpdateProgress();
@@ -363,6 +362,15 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
         return false;
     }
     return true;
+}
+
+void TfrmMain::DocumentSavedTo(const QString& path) {
+    currentFileName_ = path;
+    currentFileForeign_ = false;
+    UpdateProgress();
+    AddRecentFile(path);
+    WriteSettings();
+    UpdateCaption();
 }
 
 void TfrmMain::SetProductCode(int code) {
