@@ -53,6 +53,8 @@ void TSavingThread::Run() {
                 code = WriteCardFiles(*Document, family, Folder, OnProgress, Update.get());
             // Every failure code is reported as the one failure the windows know.
             Result = code >= 0 ? code : kTransferFailed;
+        } else if (Update) {
+            Update->Fail(TCardFault::CardRemoved, Folder);
         }
     } catch (const std::exception&) {
         Result = kTransferFailed;

@@ -254,10 +254,9 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
         return;
     // The worker has raised its last event; reaping it here keeps no thread behind.
     document_->WaitForTransfer();
-    if (document_->CancelRequested || !progress_ || !target_ || result != kTransferSucceeded) {
-        if (target_)
-            DiscardCardTransfer(*target_);
-    }
+    // What the worker staged on the card goes unless the transfer is completed below.
+    if (target_ && (document_->CancelRequested || !progress_ || result != kTransferSucceeded))
+        DiscardCardTransfer(*target_);
     if (document_->CancelRequested) {
         if (progress_)
             progress_->CloseNow();
