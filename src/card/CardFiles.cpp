@@ -1,5 +1,7 @@
 #include "card/CardFiles.h"
 
+#include "card/CardUpdate.h"
+
 #include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
 #include "localisation/Utilities.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace nomenta {
@@ -30,18 +33,6 @@ void RemoveFiles(const std::string& folder, const std::vector<std::string>& name
         std::error_code error;
         fs::remove(folder + name, error);
     }
-}
-
-// Copies the named files from one folder to the other, each replacing a file of its
-// name and forced to the device, then flushes the target folder's entries. The card is
-// pulled out as soon as the window says it is done, so nothing may wait in a cache.
-bool CopyToCard(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& name : names) {
-        if (!platform::ReadWholeFile(from + name, bytes) || !SaveCardFile(to + name, bytes, true))
-            return false;
-    }
-    return platform::SyncFolder(to);
 }
 
 std::string WithSeparator(std::string folder) {
@@ -76,26 +67,41 @@ std::string CardFileName(char letter, int sequence) {
     return std::string(1, letter) + "L" + ZeroPad(sequence, 2) + ".UBL";
 }
 
-bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelList& list, std::size_t recordSize,
-                        std::uint8_t fillByte, int codePage, bool flush, std::vector<std::string>* written) {
+namespace {
+
+using TSaveCardFile = std::function<bool(const std::string& name, const std::vector<std::uint8_t>& bytes)>;
+
+// Builds the list's card files and hands each to save: a new file after every 4096
+// bytes, none for an empty list. False when save fails.
+bool BuildCategoryFiles(char letter, const TQZLabelList& list, std::size_t recordSize, std::uint8_t fillByte,
+                        int codePage, const TSaveCardFile& save) {
     std::vector<std::uint8_t> buffer;
     buffer.reserve(kCardFileSize);
     int counter = 0;
-    const auto save = [&]() {
+    const auto saveBuffer = [&]() {
         ++counter;
-        const std::string name = CardFileName(letter, counter);
-        if (written)
-            written->push_back(name);
-        const bool ok = SaveCardFile(folder + name, buffer, flush);
+        const bool ok = save(CardFileName(letter, counter), buffer);
         buffer.clear();
         return ok;
     };
     for (std::size_t i = 0; i < list.Count(); ++i) {
         AppendCardRecord(buffer, list.Items(i).LabelName(), recordSize, fillByte, codePage);
-        if (buffer.size() >= kCardFileSize && !save())
+        if (buffer.size() >= kCardFileSize && !saveBuffer())
             return false;
     }
-    return buffer.empty() || save();
+    return buffer.empty() || saveBuffer();
+}
+
+} // namespace
+
+bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelList& list, std::size_t recordSize,
+                        std::uint8_t fillByte, int codePage, bool flush, std::vector<std::string>* written) {
+    return BuildCategoryFiles(letter, list, recordSize, fillByte, codePage,
+                              [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+                                  if (written)
+                                      written->push_back(name);
+                                  return SaveCardFile(folder + name, bytes, flush);
+                              });
 }
 
 std::string CardTemporaryFolder(const std::string& dataFolder) {
@@ -110,26 +116,40 @@ std::string CardTemporaryFolder(const std::string& dataFolder) {
 }
 
 std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
-                            const TCardFilesProgress& progress) {
-    std::error_code error;
-    if (labelFolder.empty() || !fs::is_directory(labelFolder, error))
-        return kTransferFailed;
+                            const TCardFilesProgress& progress, TCardUpdate* update) {
     const std::string cardFolder = WithSeparator(labelFolder);
-    std::string folder = CardTemporaryFolder(document.Localisation().DataFolder);
+    TCardUpdate ownUpdate(cardFolder);
+    TCardUpdate& card = update ? *update : ownUpdate;
+    std::error_code error;
+    if (labelFolder.empty() || !fs::is_directory(labelFolder, error)) {
+        card.Fail(TCardFault::CardRemoved, labelFolder);
+        return kTransferFailed;
+    }
+    static constexpr std::string_view kLabelExtensions[] = {".UBL"};
+    RemoveStaleCardTemporaries(cardFolder, kLabelExtensions);
+    const std::string folder = CardTemporaryFolder(document.Localisation().DataFolder);
     const bool straightToCard = folder.empty();
-    if (straightToCard)
-        folder = cardFolder;
 
     const auto categories = CategoriesOfFamily(family);
     const TCardRecordFormat format = CardRecordFormat(family);
     const int codePage = document.Localisation().LabelCodePage;
     const int stepCount = static_cast<int>(categories.size());
     std::vector<std::string> written;
+    const TSaveCardFile save = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        if (straightToCard)
+            return card.Stage(cardFolder + name, bytes);
+        written.push_back(name);
+        std::error_code writeError;
+        if (platform::WriteWholeFile(folder + name, bytes, false, writeError))
+            return true;
+        card.Fail(TCardFault::WriteFailed, "Cannot write " + folder + name + ": " + writeError.message());
+        return false;
+    };
     bool ok = !categories.empty();
     for (int step = 0; ok && step < stepCount; ++step) {
         const TCategoryInfo& info = CategoryInfo(categories[static_cast<std::size_t>(step)]);
-        ok = WriteCategoryFiles(folder, info.CardLetter, document.List(info.Category), format.RecordSize,
-                                format.FillByte, codePage, straightToCard, &written);
+        ok = BuildCategoryFiles(info.CardLetter, document.List(info.Category), format.RecordSize, format.FillByte,
+                                codePage, save);
         if (progress)
             progress(document, document.Localisation().GetLangText(info.TransferTextId, info.TransferDefault), ok,
                      stepCount, step + 1);
@@ -137,17 +157,28 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
             ok = false;
     }
 
-    if (straightToCard)
-        return ok && platform::SyncFolder(cardFolder) && !document.CancelRequested ? kTransferSucceeded
-                                                                                   : kTransferFailed;
     // Whatever happened, the files leave the temporary folder; only files this transfer
     // wrote are copied or removed, so leftovers of another run never reach a card.
-    if (ok && !document.CancelRequested)
-        ok = CopyToCard(folder, cardFolder, written);
-    else
-        ok = false;
-    RemoveFiles(folder, written);
-    return ok ? kTransferSucceeded : kTransferFailed;
+    if (!straightToCard) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; ok && !document.CancelRequested && i < written.size(); ++i) {
+            std::string why;
+            if (!platform::ReadWholeFile(folder + written[i], bytes, &why)) {
+                card.Fail(TCardFault::WriteFailed, why);
+                ok = false;
+            } else {
+                ok = card.Stage(cardFolder + written[i], bytes);
+            }
+        }
+        RemoveFiles(folder, written);
+    }
+    if (!ok || document.CancelRequested) {
+        card.Discard();
+        return kTransferFailed;
+    }
+    if (!update && !card.Commit())
+        return kTransferFailed;
+    return kTransferSucceeded;
 }
 
 std::int32_t TMTDataFile::WriteKAVCardFiles(const std::string& labelFolder) {

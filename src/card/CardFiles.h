@@ -13,6 +13,8 @@
 
 namespace nomenta {
 
+class TCardUpdate;
+
 // The outcome codes of a card transfer: success, and the one failure code (the value
 // of Windows' E_FAIL, which the transfer window tests for).
 inline constexpr std::int32_t kTransferSucceeded = 0;
@@ -62,12 +64,18 @@ using TCardFilesProgress = std::function<void(TMTDataFile& document, const std::
 // Writes every category of the family, in its transfer order, for the card's label
 // folder: first into the temporary folder of the document's data folder (its
 // localisation's DataFolder), and only when all were written and no
-// cancel was asked for, copied onto the card and flushed there. The temporary folder
-// is left without the files either way. Without a temporary folder the files go
-// straight to the card. progress (when set) is raised after each category. Returns
-// kTransferSucceeded, or kTransferFailed when the label folder is missing, a file
-// cannot be written or copied, or the transfer was cancelled.
+// cancel was asked for, onto the card beside the old files (TCardUpdate). The temporary
+// folder is left without the files either way. Without a temporary folder the files go
+// straight to the card, still beside the old ones. progress (when set) is raised after
+// each category.
+//
+// With update the label files are only staged in it: the caller adds the other card
+// files and commits them together. Without, the label files replace the old ones here.
+// On failure or cancel nothing old on the card is touched, this run's files are removed
+// and update (when given) holds the reason. Returns kTransferSucceeded, or
+// kTransferFailed when the label folder is missing, a file cannot be written, the card
+// fails, or the transfer was cancelled.
 std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
-                            const TCardFilesProgress& progress);
+                            const TCardFilesProgress& progress, TCardUpdate* update = nullptr);
 
 } // namespace nomenta

@@ -1,5 +1,6 @@
 #include "card/CardTransfer.h"
 
+#include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "document/FileError.h"
 #include "document/Guid.h"
@@ -40,11 +41,24 @@ std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, 
     if ((card.Language & 0xFF) != LanguageChinese || card.Family != document.PanelFamily() ||
         NormalisedProduct(card.Product) == 0)
         return std::nullopt;
+    // What a transfer stopped by a crash or a pulled card left beside the old files.
+    static constexpr std::string_view kModelExtensions[] = {".mtl", kCardLabelInfoFileName};
+    RemoveStaleCardTemporaries(target.ModelFolder, kModelExtensions);
+    target.Update = std::make_shared<TCardUpdate>(target.ModelFolder);
     return target;
 }
 
 void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target) {
-    document.StartTransfer(target.LabelFolder, target.CardInfo.Product, target.CardInfo);
+    document.StartTransfer(target.LabelFolder, target.CardInfo.Product, target.CardInfo, target.Update);
+}
+
+void DiscardCardTransfer(const TCardTransferTarget& target) {
+    if (target.Update)
+        target.Update->Discard();
+}
+
+std::string CardTransferProblem(const TCardTransferTarget& target) {
+    return target.Update ? CardProblemText(target.Update->Problem()) : std::string();
 }
 
 std::string CardDocumentPath(const std::string& modelFolder, const std::string& currentFileName) {
@@ -64,38 +78,73 @@ std::int32_t DosDateTime(TDateTime local) {
     return static_cast<std::int32_t>(value);
 }
 
-void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document, int product, TDateTime now) {
-    TMemIniFileEx ini(CardEntryPath(modelFolder, kCardLabelInfoFileName));
+void RecordLabelSet(TMemIniFileEx& ini, const TMTDataFile& document, int product, TDateTime now) {
     const std::string recorded = ini.ReadString(kLabelSection, "GUID", TGUID{}.ToString());
     const std::optional<TGUID> guid = TGUID::FromString(recorded);
     if (!guid)
-        throw std::runtime_error("\"" + ini.FileName() + "\" holds no GUID: \"" + recorded + "\"");
+        throw std::runtime_error("its GUID \"" + recorded + "\" is no GUID");
     if (*guid != document.LabelSetID) {
         ini.WriteString(kLabelSection, "GUID", document.LabelSetID.ToString());
         ini.WriteInteger(kLabelSection, "TIMESTAMP", DosDateTime(now));
     }
     ini.WriteInteger(kLabelSection, "PRODUCT", product);
     ini.WriteInteger(kLabelSection, "LANGUAGE", document.Language());
+}
+
+void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document, int product, TDateTime now) {
+    TMemIniFileEx ini(CardEntryPath(modelFolder, kCardLabelInfoFileName));
+    try {
+        RecordLabelSet(ini, document, product, now);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("\"" + ini.FileName() + "\": " + e.what());
+    }
     ini.UpdateFile();
 }
 
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
                           std::string* error) {
-    try {
-        const std::string copy = CardDocumentPath(target.ModelFolder, host.CurrentFileName());
-        if (!host.SaveDocumentTo(copy)) {
+    TCardUpdate ownUpdate(target.ModelFolder);
+    TCardUpdate& update = target.Update ? *target.Update : ownUpdate;
+    const std::string copy = CardDocumentPath(target.ModelFolder, host.CurrentFileName());
+    const std::string labelInfo = CardEntryPath(target.ModelFolder, kCardLabelInfoFileName);
+    const TGUID oldLabelSetID = document.LabelSetID;
+    const auto finish = [&](bool ok) {
+        if (!ok) {
+            update.Discard();
+            // Unless the new set was put in place before the card failed, the card still
+            // names the old set; so does the document, which stays modified.
+            if (!update.Committed())
+                document.LabelSetID = oldLabelSetID;
             if (error)
-                *error = "Cannot save \"" + copy + "\"";
-            return false;
+                *error = CardProblemText(update.Problem());
         }
-        UpdateLabelInfo(target.ModelFolder, document, target.CardInfo.Product);
-        host.StoreProductCode(target.CardInfo.Product);
-        return true;
-    } catch (const std::exception& e) {
-        if (error)
-            *error = e.what();
-        return false;
+        return ok;
+    };
+
+    document.RenewLabelSetIDForSave();
+    TMemoryStream bytes;
+    document.SaveToStream(bytes);
+    if (!update.Stage(copy, bytes.Span()))
+        return finish(false);
+    try {
+        TMemIniFileEx ini(labelInfo);
+        RecordLabelSet(ini, document, target.CardInfo.Product, NowDateTime());
+        if (!update.Stage(labelInfo, ini.Content()))
+            return finish(false);
+    } catch (const TFileError& e) {
+        // It exists and cannot be read: gone with the card, or broken.
+        update.Fail(IsFolder(target.ModelFolder) ? TCardFault::DamagedLabelInfo : TCardFault::CardRemoved, e.what());
+        return finish(false);
+    } catch (const std::runtime_error& e) {
+        update.Fail(TCardFault::DamagedLabelInfo, e.what());
+        return finish(false);
     }
+    if (!update.Commit())
+        return finish(false);
+    document.SetModified(false);
+    host.DocumentSavedTo(copy);
+    host.StoreProductCode(target.CardInfo.Product);
+    return finish(true);
 }
 
 TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host, const std::string& root,
@@ -123,11 +172,17 @@ TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host,
     }
     document.WaitForTransfer();
 
-    if (document.CancelRequested)
+    if (document.CancelRequested) {
+        DiscardCardTransfer(*target);
         return TCardTransferOutcome::Cancelled;
+    }
     if (result != kTransferSucceeded) {
-        if (error)
-            *error = "The label files could not be written to the card";
+        DiscardCardTransfer(*target);
+        if (error) {
+            *error = CardTransferProblem(*target);
+            if (error->empty())
+                *error = "The label files could not be written to the card.";
+        }
         return TCardTransferOutcome::Failed;
     }
     return CompleteCardTransfer(document, host, *target, error) ? TCardTransferOutcome::Succeeded

@@ -5,20 +5,22 @@
 #include "localisation/DateTime.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace nomenta {
 
 class TMTDataFile;
+class TCardUpdate;
+class TMemIniFileEx;
 
 // What a card transfer needs of the window that owns the document (the main window).
 class ITransferHost {
 public:
-    // Saves the document to path as the user's own save does: a modified document, or
-    // one without identity, gets a new LabelSetID first; path becomes the current file.
-    // False (or an exception) when the file could not be written.
-    virtual bool SaveDocumentTo(const std::string& path) = 0;
+    // The document's copy is on the card at path and the document is no longer
+    // modified: path becomes the current file, as after the user's own save.
+    virtual void DocumentSavedTo(const std::string& path) = 0;
     // Remembers the product code of the card written last.
     virtual void StoreProductCode(int product) = 0;
     // The current file's path, or the display name of a document not yet saved.
@@ -33,26 +35,43 @@ struct TCardTransferTarget {
     std::string ModelFolder; // ends in a separator
     std::string LabelFolder; // ends in a separator
     TCardInfo CardInfo;
+    // The card's files of this transfer, replaced together or not at all: the worker
+    // stages the label files in it, CompleteCardTransfer adds the document copy and
+    // "label.ini" and commits. It holds the reason when the transfer failed.
+    std::shared_ptr<TCardUpdate> Update;
 };
 
 // The card side of a transfer runs in three parts:
 //  1. PrepareCardTransfer: the card's model folder must exist; its label folder is made
 //     when missing; the card must report Chinese (in the low byte of its language), the
 //     document's panel family and a known product. Nothing when any of that fails.
-//  2. StartCardTransfer: the document's worker writes the label files (its events report
-//     each category and the end, on the worker thread).
+//     Temporaries that an interrupted transfer left on the card are removed.
+//  2. StartCardTransfer: the document's worker writes the label files beside the old
+//     ones (its events report each category and the end, on the worker thread).
 //  3. After a worker result of success, and no cancel: CompleteCardTransfer on the
 //     document's own thread (document copy, "label.ini", the host's product code).
+//     After a failure or a cancel: DiscardCardTransfer.
 // RunCardTransfer does all three in a row and waits for the worker.
 std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document);
 void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target);
 
-// Saves the document onto the card through the host (see CardDocumentPath), records the
-// label set in "label.ini" (UpdateLabelInfo) and stores the card's product with the
-// host. False when the copy or "label.ini" could not be written (error says why); what
-// was written before stays on the card.
+// Writes the document copy (see CardDocumentPath; a modified document, or one without
+// identity, gets a new LabelSetID first) and "label.ini" (RecordLabelSet) beside the
+// old ones, then replaces the label files, the copy and "label.ini" in this order and
+// reads them back (TCardUpdate). Then the document is unmodified, the host is told of
+// the copy and stores the card's product. False when anything failed: every old file
+// on the card is then as it was (unless the card went away during the renames), and
+// error (when given) holds the reason in one line (CardProblemText). Call it only once
+// the worker has ended.
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
                           std::string* error = nullptr);
+
+// Removes what a failed or cancelled transfer staged on the card. Only once the worker
+// has ended.
+void DiscardCardTransfer(const TCardTransferTarget& target);
+
+// The reason a transfer failed, in one line; empty when none is known.
+std::string CardTransferProblem(const TCardTransferTarget& target);
 
 // Where the document copy goes: the model folder plus the file name of currentFileName
 // when that ends in ".mtl" (in exactly these letters), else plus "label.mtl".
@@ -61,8 +80,11 @@ std::string CardDocumentPath(const std::string& modelFolder, const std::string& 
 // Records the document's label set in the card's "label.ini": "GUID" and "TIMESTAMP"
 // (now) only when the recorded GUID differs from the document's LabelSetID, so the
 // touchscreen sees a new label set only when there is one; then "PRODUCT" and
-// "LANGUAGE". Throws TFileError when the file cannot be read or written and
-// std::runtime_error when its "GUID" is not a GUID.
+// "LANGUAGE". Throws std::runtime_error when its "GUID" is not a GUID.
+void RecordLabelSet(TMemIniFileEx& labelInfo, const TMTDataFile& document, int product, TDateTime now);
+
+// RecordLabelSet on the card's "label.ini", written back at once. Throws TFileError
+// when the file cannot be read or written.
 void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document, int product,
                      TDateTime now = NowDateTime());
 

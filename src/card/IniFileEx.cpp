@@ -86,6 +86,11 @@ void TMemIniFileEx::DeleteKey(std::string_view section, std::string_view key) {
     ini_.DeleteKey(section, key);
 }
 
+std::vector<std::uint8_t> TMemIniFileEx::Content() {
+    ini_.Flush();
+    return stream_.Bytes();
+}
+
 void TMemIniFileEx::UpdateFile() {
     ini_.Flush();
     std::string why;

@@ -52,6 +52,8 @@ public:
     // given at opening. The old file is replaced only once the new text is completely
     // written and flushed, so a failed update leaves it as it was. Throws TFileError.
     void UpdateFile();
+    // The text UpdateFile writes, for a caller that writes it itself.
+    std::vector<std::uint8_t> Content();
 
 private:
     std::string path_;

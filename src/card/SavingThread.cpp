@@ -1,6 +1,7 @@
 #include "card/SavingThread.h"
 
 #include "card/CardFiles.h"
+#include "card/CardUpdate.h"
 #include "document/MTDataFile.h"
 
 #include <filesystem>
@@ -25,7 +26,11 @@ TSavingThread::~TSavingThread() {
 void TSavingThread::Start() {
     if (thread_.joinable())
         throw std::logic_error("card transfer worker started twice");
-    thread_ = std::thread([this] { Run(); });
+    const std::lock_guard<std::mutex> starting(starting_);
+    thread_ = std::thread([this] {
+        { const std::lock_guard<std::mutex> started(starting_); }
+        Run();
+    });
 }
 
 void TSavingThread::WaitFor() {
@@ -45,9 +50,11 @@ void TSavingThread::Run() {
             std::int32_t code = kTransferFailed;
             const TPanelFamily family = FamilyOfProduct(Product);
             if (family == pfKAV || family == pfDLNX)
-                code = WriteCardFiles(*Document, family, Folder, OnProgress);
+                code = WriteCardFiles(*Document, family, Folder, OnProgress, Update.get());
             // Every failure code is reported as the one failure the windows know.
             Result = code >= 0 ? code : kTransferFailed;
+        } else if (Update) {
+            Update->Fail(TCardFault::CardRemoved, Folder);
         }
     } catch (const std::exception&) {
         Result = kTransferFailed;
@@ -66,7 +73,8 @@ void TSavingThreadDeleter::operator()(TSavingThread* thread) const {
     delete thread;
 }
 
-void TMTDataFile::StartTransfer(const std::string& labelFolder, int product, const TCardInfo& cardInfo) {
+void TMTDataFile::StartTransfer(const std::string& labelFolder, int product, const TCardInfo& cardInfo,
+                                std::shared_ptr<TCardUpdate> update) {
     if (savingThread_ && savingThread_->IsCurrentThread())
         throw std::logic_error("a card transfer cannot be started from its own events");
     WaitForTransfer();
@@ -74,6 +82,7 @@ void TMTDataFile::StartTransfer(const std::string& labelFolder, int product, con
     TransferStarted = true;
     savingThread_.reset(new TSavingThread(this, product, labelFolder, cardInfo));
     savingThread_->OnProgress = OnTransferProgress;
+    savingThread_->Update = std::move(update);
     savingThread_->OnDone = [this, done = OnTransferDone](TSavingThread& thread) {
         // The completion step of the document.
         TransferStarted = true;

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 namespace nomenta {
 
 class TMTDataFile;
+class TCardUpdate;
 
 // The card transfer worker, one per transfer: writes the document's label files of the
 // card's product family for the card's label folder, on a thread of its own. The
@@ -48,8 +51,13 @@ public:
     TProgressEvent OnProgress;
     // Raised on the worker when the work ends, however it ends.
     std::function<void(TSavingThread& thread)> OnDone;
+    // When set, the label files are staged in it and not committed (WriteCardFiles).
+    std::shared_ptr<TCardUpdate> Update;
 
 private:
+    // Start holds it while it stores the new thread; the worker takes it once before its
+    // work, so thread_ is complete before anything the worker runs can look at it.
+    std::mutex starting_;
     std::thread thread_;
 };
 

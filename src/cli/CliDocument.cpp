@@ -13,7 +13,8 @@ namespace nomenta::cli {
 
 TCliLocalisation::TCliLocalisation(TCliIo io) : state_(std::make_unique<TLocalisation>()) {
     const std::string message = StartLocalisation(*state_, PlatformLocalisationEnvironment());
-    if (!message.empty())
+    failed_ = !message.empty();
+    if (failed_)
         io.err << message << "\n";
 }
 

@@ -16,11 +16,15 @@ namespace nomenta::cli {
 
 // The localisation state of a command, started as the program starts it, so
 // that default label words come from "Chinese.lan" and LabelCodePage is its code
-// page. A file that could not be loaded is reported on io.err; the command goes
-// on with the English defaults, as the program does.
+// page. A file that could not be loaded is reported on io.err, and the command stops
+// with ExitLanguageFiles (Failed): unlike the windows, where a person reads the
+// message, a script would otherwise take English default names or a card written
+// without the label language for a success.
 class TCliLocalisation {
 public:
     explicit TCliLocalisation(TCliIo io);
+    // True when "Error loading default file..." was reported.
+    bool Failed() const { return failed_; }
     ~TCliLocalisation();
     TCliLocalisation(const TCliLocalisation&) = delete;
     TCliLocalisation& operator=(const TCliLocalisation&) = delete;
@@ -29,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<TLocalisation> state_;
+    bool failed_ = false;
 };
 
 // The panel family named on the command line: "kav" or "dlnx".

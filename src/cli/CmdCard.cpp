@@ -20,20 +20,14 @@ constexpr std::u16string_view kTransferFailedText =
 // command: the copy goes to the card, the file it was read from stays as it was.
 class TCliTransferHost final : public ITransferHost {
 public:
-    TCliTransferHost(TMTDataFile& document, std::string fileName, TCliIo io)
-        : document_(document), fileName_(std::move(fileName)), io_(io) {}
+    explicit TCliTransferHost(std::string fileName) : fileName_(std::move(fileName)) {}
 
-    bool SaveDocumentTo(const std::string& path) override {
-        fileName_ = path;
-        return cli::SaveDocumentTo(document_, path, io_);
-    }
+    void DocumentSavedTo(const std::string& path) override { fileName_ = path; }
     void StoreProductCode(int) override {}
     std::string CurrentFileName() const override { return fileName_; }
 
 private:
-    TMTDataFile& document_;
     std::string fileName_;
-    TCliIo io_;
 };
 
 // The command line speaks English whatever the interface language, for the scripts
@@ -95,6 +89,8 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     const std::string& root = args[1];
     // The label language's code page ("Chinese.lan": 936) gives the names their card codes.
     const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     TMTDataFile document(localisation.State());
     const std::optional<TLoadResult> loaded = LoadDocument(file, document, io);
     if (!loaded)
@@ -111,7 +107,7 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
         return ExitCardNotOk;
     }
 
-    TCliTransferHost host(document, file, io);
+    TCliTransferHost host(file);
     std::string error;
     const TCardTransferOutcome outcome = RunCardTransfer(
         document, host, root,
@@ -122,9 +118,10 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
         &error);
     if (outcome == TCardTransferOutcome::Succeeded)
         return ExitOk;
+    // As the progress window shows it: the message, and the reason on a line of its own.
     io.err << Utf16ToUtf8(kTransferFailedText) << "\n";
     if (!error.empty())
-        io.err << "nomenta-cli: " << error << "\n";
+        io.err << error << "\n";
     return ExitTransferFailed;
 }
 

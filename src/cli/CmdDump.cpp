@@ -82,6 +82,8 @@ int RunDump(std::span<const std::string> args, TCliIo io) {
     if (args.size() != 1 || (args[0].starts_with("-") && args[0].size() > 1))
         return UsageError(command, args.size() == 1 ? "unknown option '" + args[0] + "'" : "one file expected", io);
     const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     TMTDataFile document(localisation.State());
     const auto loaded = LoadDocument(args[0], document, io);
     if (!loaded)

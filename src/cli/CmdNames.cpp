@@ -137,6 +137,8 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "give either --export or --import", io);
 
     const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     TMTDataFile document(localisation.State());
     const auto loaded = LoadDocument(file, document, io);
     if (!loaded)

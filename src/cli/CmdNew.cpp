@@ -48,6 +48,8 @@ int RunNew(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "no output file", io);
 
     const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     TMTDataFile document(localisation.State());
     // The same steps as the main window's new document.
     document.Clear();

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliDocument.h"
+#include "localisation/LanguageManager.h"
 #include "localisation/Localisation.h"
 
 #include <charconv>
@@ -25,7 +26,16 @@ int RunText(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "not a text number: '" + argument + "'", io);
 
     const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     const TLocalisation& state = localisation.State();
+    // The master file says which numbers hold a text; an unused or unknown number is
+    // no text, not an empty one.
+    const TLManager* manager = label ? state.LabelLanguageManager.get() : state.InterfaceLanguageManager.get();
+    if (!manager || number >= manager->DefaultTexts.Count() || manager->DefaultTexts.TextAt(number).empty()) {
+        io.err << "nomenta-cli: no text has the number " << number << "\n";
+        return ExitUnknownText;
+    }
     io.out << (label ? state.GetLabelLangTextUtf8(number, u"") : state.GetLangTextUtf8(number, u"")) << "\n";
     return ExitOk;
 }

@@ -17,6 +17,8 @@ enum ExitCode : int {
     ExitCardNotOk = 4,      // a card judged other than compatible
     ExitTransferFailed = 5, // a card transfer that did not complete
     ExitChecksFailed = 6,   // a language file with translations that fail their checks
+    ExitUnknownText = 7,    // no text has that number
+    ExitLanguageFiles = 8,  // a language file the command needs could not be loaded
 };
 
 struct TCliIo {

@@ -39,12 +39,15 @@ int RunHelp(std::span<const std::string>, TCliIo io) {
         io.out << "  " << c.usage << "\n      " << c.description << "\n";
     io.out << "\nExit codes:\n"
               "  0  success; for lan check: every translation passes\n"
-              "  1  failure\n"
-              "  2  a wrong argument, a missing or unreadable file\n"
+              "  1  the document could not be saved\n"
+              "  2  a wrong argument, or a missing or unreadable file\n"
               "  3  the file is not a label document (for lan check: not a language file)\n"
-              "  4  a card judged other than compatible\n"
-              "  5  a card transfer that did not complete\n"
-              "  6  lan check: some translations fail their checks\n";
+              "  4  the card was judged other than compatible\n"
+              "  5  the card transfer did not complete\n"
+              "  6  lan check: some translations fail their checks\n"
+              "  7  no text has that number\n"
+              "  8  a language file could not be loaded (\"Error loading default file...\"); commands that "
+              "need the texts stop\n";
     return ExitOk;
 }
 

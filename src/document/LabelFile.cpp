@@ -136,8 +136,7 @@ void TMTDataFile::SaveToFile(const std::string& path) {
 }
 
 void TMTDataFile::SaveLabelSet(const std::string& path) {
-    if (Modified() || LabelSetID.IsNull())
-        LabelSetID = TGUID::Create();
+    RenewLabelSetIDForSave();
     SaveToFile(path);
     SetModified(false);
 }

@@ -185,4 +185,9 @@ void TMTDataFile::AssignFrom(const TBaseObject& source, bool copyKind) {
     }
 }
 
+void TMTDataFile::RenewLabelSetIDForSave() {
+    if (Modified() || LabelSetID.IsNull())
+        LabelSetID = TGUID::Create();
+}
+
 } // namespace nomenta

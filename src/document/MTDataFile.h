@@ -18,6 +18,7 @@ namespace nomenta {
 
 class TLocalisation;
 class TSavingThread;
+class TCardUpdate;
 struct TCardInfo;
 // Ends and frees a card transfer worker (card/SavingThread.cpp).
 struct TSavingThreadDeleter {
@@ -107,6 +108,9 @@ public:
     std::int64_t Reserved = 0;
     // The identity of the saved label set; a modified document gets a new one when saved.
     TGUID LabelSetID;
+    // Before a save: a modified document, or one without identity, gets a new
+    // LabelSetID, so the touchscreen can tell a changed label set by it.
+    void RenewLabelSetIDForSave();
 
     std::function<void(TMTDataFile& document, const TGUID& kindRead)> OnUnknownFileKind;
     std::function<void(TMTDataFile& document, TPanelFamily family)> OnPanelFamilyRead;
@@ -124,8 +128,11 @@ public:
     // and returns at once: CancelRequested is cleared, TransferStarted set. The two
     // transfer events are taken as they are bound now and raised on the worker thread;
     // OnTransferDone comes last, however the work ends. A transfer still running is
-    // waited for first. Must not be called from a transfer event.
-    void StartTransfer(const std::string& labelFolder, int product, const TCardInfo& cardInfo);
+    // waited for first. Must not be called from a transfer event. With update the label
+    // files are only staged on the card in it, for the caller to commit with the other
+    // card files once the worker has ended; without, they replace the old ones at once.
+    void StartTransfer(const std::string& labelFolder, int product, const TCardInfo& cardInfo,
+                       std::shared_ptr<TCardUpdate> update = nullptr);
     // Waits until the worker of the last StartTransfer has ended and frees it; nothing
     // when none runs. Called from a transfer event it does nothing (the worker cannot
     // wait for itself). The destructor waits too.

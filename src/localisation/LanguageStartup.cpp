@@ -118,24 +118,31 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
     // does it; from then on the folder is the user's, as the translator edits it.
     if (!state.LanguagesPath.empty() && !FolderExists(state.LanguagesPath))
         InstallShippedLanguages(state.LanguagesPath, environment.ShippedLanguagesFolders);
-    if (!FolderExists(state.LanguagesPath))
+    if (!FolderExists(state.LanguagesPath)) {
+        state.LabelCodePage = kLabelCodePageWithoutLanguage;
         return {};
+    }
 
     state.InterfaceLanguageManager->SetLanguagesFolder(state.LanguagesPath);
     state.LabelLanguageManager->SetLanguagesFolder(state.LanguagesPath);
 
-    if (!LoadPair(*state.InterfaceLanguageManager, DefaultLanguageFile(state)))
+    if (!LoadPair(*state.InterfaceLanguageManager, DefaultLanguageFile(state))) {
+        state.LabelCodePage = kLabelCodePageWithoutLanguage;
         return std::string(kLanguageLoadErrorMessage);
-    if (!LoadPair(*state.LabelLanguageManager, state.LanguagesPath + std::string(kChineseLanguageFile)))
+    }
+    if (!LoadPair(*state.LabelLanguageManager, state.LanguagesPath + std::string(kChineseLanguageFile))) {
+        state.LabelCodePage = kLabelCodePageWithoutLanguage;
         return std::string(kLanguageLoadErrorMessage);
+    }
     return {};
 }
 
 void ReloadLanguages(TLocalisation& state) {
     if (state.InterfaceLanguageManager)
         state.InterfaceLanguageManager->LoadTranslatedFile(DefaultLanguageFile(state));
-    if (state.LabelLanguageManager)
-        state.LabelLanguageManager->LoadTranslatedFile(state.LanguagesPath + std::string(kChineseLanguageFile));
+    if (!state.LabelLanguageManager ||
+        !state.LabelLanguageManager->LoadTranslatedFile(state.LanguagesPath + std::string(kChineseLanguageFile)))
+        state.LabelCodePage = kLabelCodePageWithoutLanguage;
 }
 
 void StopLocalisation(TLocalisation& state) {

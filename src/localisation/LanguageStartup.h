@@ -20,6 +20,11 @@ inline constexpr std::string_view kChineseLanguageFile = "Chinese.lan";
 inline constexpr std::string_view kLanguageLoadErrorMessage =
     "Error loading default file, please contact your administrator";
 
+// The label code page when the label language could not be loaded. The card holds
+// GB2312 whatever the interface speaks, and the label texts are kept in its code page;
+// any other would turn every Chinese name into "?" on the card.
+inline constexpr int kLabelCodePageWithoutLanguage = 936;
+
 // What start-up asks of the platform; tests give their own.
 struct TLocalisationEnvironment {
     int SystemLanguageId = 0; // the system's default language id, 0 when unknown

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace nomenta::platform {
@@ -20,9 +21,19 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // device before the call returns (the folder's entry is not: see SyncFolder).
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush,
                     std::string* error = nullptr);
+// The same, giving the cause as the system's error code for a caller that must tell a
+// full volume from a read-only or vanished one. A short write and a wrong size
+// afterwards are reported as no_space_on_device: that is how FAT drivers show a full
+// volume.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error);
 
 // Reads a whole file. On failure returns false with error (when given) set.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+
+// Reads a whole file as the device holds it: the file's cached pages are dropped first
+// (they are clean once the file was flushed), so a read-back checks what was really
+// written, not the cache. Where the system cannot drop them, an ordinary read.
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error);
 
 // Flushes a folder's entries (new, renamed or removed files) to the device.
 bool SyncFolder(const std::string& folder, std::string* error = nullptr);

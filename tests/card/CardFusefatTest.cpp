@@ -1,6 +1,8 @@
+#include "card/CardFiles.h"
 #include "card/CardStatus.h"
 #include "card/CardTestSupport.h"
 #include "card/CardTransfer.h"
+#include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "card/RemovableDrives.h"
 #include "document/MTDataFile.h"
@@ -11,43 +13,48 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <sys/statvfs.h>
+#include <map>
 #include <unistd.h>
 
 namespace nomenta {
 namespace {
 
 namespace fs = std::filesystem;
+using TFiles = std::map<std::string, std::string>; // path below the model folder -> bytes
 
 class THost : public ITransferHost {
 public:
-    explicit THost(TMTDataFile& document) : document_(document) {}
-    bool SaveDocumentTo(const std::string& path) override {
-        fileName_ = path;
-        if (document_.Modified() || document_.LabelSetID.IsNull())
-            document_.LabelSetID = TGUID::Create();
-        document_.SaveToFile(path);
-        document_.SetModified(false);
-        return true;
-    }
+    void DocumentSavedTo(const std::string& path) override { fileName_ = path; }
     void StoreProductCode(int product) override { product_ = product; }
     std::string CurrentFileName() const override { return fileName_; }
 
-    TMTDataFile& document_;
     std::string fileName_ = "Shop.mtl";
     int product_ = 0;
 };
 
-// Fills the volume with one new file so that about room bytes stay free. (fusefat
-// cannot shorten a file, so the size is found first.)
-void FillLeaving(const std::string& root, std::uintmax_t room) {
-    struct statvfs volume {};
-    ASSERT_EQ(::statvfs(root.c_str(), &volume), 0);
-    const std::uintmax_t free = static_cast<std::uintmax_t>(volume.f_bavail) * volume.f_frsize;
-    ASSERT_GT(free, room);
-    const std::vector<std::uint8_t> filler(free - room, 'x');
-    ASSERT_TRUE(platform::WriteWholeFile(root + "/FILLER.BIN", filler, true));
+// The same files with the same bytes; a difference is named, not dumped.
+void ExpectSameFiles(const TFiles& actual, const TFiles& expected) {
+    std::vector<std::string> actualNames, expectedNames;
+    for (const auto& [name, bytes] : actual)
+        actualNames.push_back(name);
+    for (const auto& [name, bytes] : expected)
+        expectedNames.push_back(name);
+    ASSERT_EQ(actualNames, expectedNames);
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(actual.at(name) == bytes) << name << " differs";
+}
+
+// Every file below folder with its bytes.
+TFiles FilesBelow(const std::string& folder) {
+    TFiles files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error))
+            files[fs::relative(it->path(), folder).string()] = test::ReadText(it->path().string());
+    }
+    return files;
 }
 
 class CardFusefatTest : public testing::Test {
@@ -73,12 +80,130 @@ protected:
         return status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127);
     }
 
+    // A first transfer puts a complete set on the card; the document is then changed,
+    // so that a second transfer would replace every file.
+    void PutOldSetOnTheCard() {
+        ASSERT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_),
+                  TCardTransferOutcome::Succeeded)
+            << error_;
+        oldSet_ = FilesBelow(Model());
+        ASSERT_EQ(oldSet_.size(), 21u); // 18 label files, info.ini, label.ini, Shop.mtl
+        for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
+            TQZLabelList& list = document_.List(category);
+            for (std::size_t i = 0; i < list.Count(); ++i)
+                list.Items(i).SetLabelName(u"\u65B0 " + list.Items(i).LabelName());
+        }
+    }
+
+    // The card holds every file of the set the document now is, and nothing else.
+    void ExpectNewSet(const TFiles& files) {
+        TFiles expected;
+        for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
+            const TCategoryInfo& info = CategoryInfo(category);
+            const std::string folder = folder_.PathOf("expected") + "/";
+            fs::create_directories(folder);
+            std::vector<std::string> names;
+            ASSERT_TRUE(
+                WriteCategoryFiles(folder, info.CardLetter, document_.List(category), 32, 0x20, 936, false, &names));
+            for (const std::string& name : names)
+                expected["Label/" + name] = test::ReadText(folder + name);
+        }
+        TMemoryStream copy;
+        document_.SaveToStream(copy);
+        expected["Shop.mtl"] = std::string(copy.Bytes().begin(), copy.Bytes().end());
+        expected["info.ini"] = oldSet_.at("info.ini");
+        ASSERT_EQ(files.count("label.ini"), 1u);
+        expected["label.ini"] = files.at("label.ini");
+        ExpectSameFiles(files, expected);
+        EXPECT_NE(files.at("label.ini").find("GUID=" + document_.LabelSetID.ToString()), std::string::npos);
+    }
+
+    // The old set, whole; the temporaries of a transfer cut off by a pulled card may lie
+    // beside it (the next transfer removes them).
+    void ExpectOldSet(const TFiles& files, bool temporariesAllowed) {
+        TFiles withoutTemporaries;
+        for (const auto& [name, bytes] : files) {
+            if (temporariesAllowed && name.ends_with(".part"))
+                continue;
+            withoutTemporaries[name] = bytes;
+        }
+        ExpectSameFiles(withoutTemporaries, oldSet_);
+    }
+
+    // Fills the card so that exactly clusters stay free. fusefat tells no free space, so
+    // the room is kept by small files first, the rest filled until a write fails, and the
+    // small files removed again.
+    void FillLeaving(int clusters) {
+        const int clusterSize = card_.ClusterSize();
+        ASSERT_GT(clusterSize, 0);
+        const std::vector<std::uint8_t> cluster(static_cast<std::size_t>(clusterSize), 'r');
+        for (int i = 0; i < clusters; ++i)
+            ASSERT_TRUE(
+                platform::WriteWholeFile(card_.MountPoint() + "/R" + std::to_string(i) + ".BIN", cluster, true));
+        const int fd = ::open((card_.MountPoint() + "/FILLER.BIN").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        while (::write(fd, cluster.data(), cluster.size()) == static_cast<ssize_t>(cluster.size())) {
+        }
+        ::fsync(fd);
+        ::close(fd);
+        for (int i = 0; i < clusters; ++i)
+            fs::remove(card_.MountPoint() + "/R" + std::to_string(i) + ".BIN");
+    }
+
+    int ClustersOf(std::size_t size) const {
+        const std::size_t clusterSize = static_cast<std::size_t>(card_.ClusterSize());
+        return static_cast<int>((size + clusterSize - 1) / clusterSize);
+    }
+    // The clusters the new label files take beside the old ones (the same sizes).
+    int LabelClusters() const {
+        int clusters = 0;
+        for (const auto& [name, bytes] : oldSet_)
+            if (name.starts_with("Label/"))
+                clusters += ClustersOf(bytes.size());
+        return clusters;
+    }
+    // The clusters the new document copy takes.
+    int CopyClusters() {
+        TMemoryStream copy;
+        document_.SaveToStream(copy);
+        return ClustersOf(copy.Size());
+    }
+
+    // A transfer run step by step as the transfer window runs it, so that a test can
+    // act at any moment of it: during the worker's categories (progress) or before any
+    // card file is written, renamed or read back (step).
+    TCardTransferOutcome Transfer(const TCardFilesProgress& progress,
+                                  const std::function<void(TCardUpdate::TStep, const std::string&)>& step) {
+        std::optional<TCardTransferTarget> target = PrepareCardTransfer(card_.MountPoint(), document_);
+        if (!target)
+            return TCardTransferOutcome::NotStarted;
+        if (step)
+            target->Update->OnStep = [step](TCardUpdate&, TCardUpdate::TStep at, const std::string& path) {
+                step(at, path);
+            };
+        std::int32_t result = kTransferFailed;
+        document_.OnTransferProgress = progress;
+        document_.OnTransferDone = [&result](TMTDataFile&, std::int32_t code, const TCardInfo&) { result = code; };
+        StartCardTransfer(document_, *target);
+        document_.WaitForTransfer();
+        document_.OnTransferProgress = nullptr;
+        document_.OnTransferDone = nullptr;
+        if (result != kTransferSucceeded) {
+            DiscardCardTransfer(*target);
+            error_ = CardTransferProblem(*target);
+            return TCardTransferOutcome::Failed;
+        }
+        return CompleteCardTransfer(document_, host_, *target, &error_) ? TCardTransferOutcome::Succeeded
+                                                                        : TCardTransferOutcome::Failed;
+    }
+
     test::TCardTestFolder folder_;
     test::TFatImage card_{1024, "CARD"};
     TLocalisation localisation_;
     TMTDataFile document_{localisation_};
-    THost host_{document_};
+    THost host_;
     std::string error_;
+    TFiles oldSet_;
 };
 
 TEST_F(CardFusefatTest, TransferOntoARealFatCard) {
@@ -104,38 +229,134 @@ TEST_F(CardFusefatTest, TransferOntoARealFatCard) {
     EXPECT_TRUE(ImageIsClean());
 }
 
-TEST_F(CardFusefatTest, FullCardFailsAndLeavesTheTemporaryFolderClean) {
-    FillLeaving(card_.MountPoint(), 16 * 1024); // room for some label files, not all
-    EXPECT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_), TCardTransferOutcome::Failed);
-    EXPECT_FALSE(fs::exists(Model() + "Shop.mtl"));
-    EXPECT_FALSE(fs::exists(Model() + "label.ini"));
-    EXPECT_EQ(host_.product_, 0);
+// How much room the card has left for the second transfer, in clusters, from what the
+// new label files (labels), the document copy (copy) and "label.ini" take.
+struct TRoomCase {
+    std::string Name;
+    std::function<int(int labels, int copy)> FreeClusters;
+    bool Fits;
+    friend void PrintTo(const TRoomCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class CardTooFullTest : public CardFusefatTest, public testing::WithParamInterface<TRoomCase> {};
+
+// Whatever step the card fills up at, the transfer fails before any old file is
+// replaced, leaves none of its own files behind and a clean volume; with room enough
+// it replaces the whole set.
+TEST_P(CardTooFullTest, FailsWhileWritingAndKeepsTheOldSetWhole) {
+    PutOldSetOnTheCard();
+    const int free = GetParam().FreeClusters(LabelClusters(), CopyClusters());
+    FillLeaving(free);
+    const TCardTransferOutcome outcome = Transfer(nullptr, nullptr);
+    TFiles files = FilesBelow(Model());
+    if (GetParam().Fits) {
+        ASSERT_EQ(outcome, TCardTransferOutcome::Succeeded) << error_;
+        ExpectNewSet(files);
+        EXPECT_FALSE(document_.Modified());
+    } else {
+        ASSERT_EQ(outcome, TCardTransferOutcome::Failed);
+        EXPECT_EQ(error_.rfind("The card is full: ", 0), 0u) << error_;
+        ExpectOldSet(files, false);
+        // The document keeps the identity the card still records.
+        EXPECT_TRUE(document_.Modified());
+        EXPECT_NE(files.at("label.ini").find("GUID=" + document_.LabelSetID.ToString()), std::string::npos);
+    }
     EXPECT_TRUE(test::FilesIn(folder_.TemporaryFolder()).empty());
     EXPECT_TRUE(ImageIsClean());
 }
 
-TEST_F(CardFusefatTest, CardTooFullForTheDocumentCopyFailsAndKeepsTheOldCopyAndLabelIni) {
+INSTANTIATE_TEST_SUITE_P(
+    FreeSpace, CardTooFullTest,
+    testing::Values(TRoomCase{"Nothing", [](int, int) { return 0; }, false},
+                    TRoomCase{"OneLabelFile", [](int, int) { return 1; }, false},
+                    TRoomCase{"HalfTheLabelFiles", [](int labels, int) { return labels / 2; }, false},
+                    TRoomCase{"AllButOneLabelCluster", [](int labels, int) { return labels - 1; }, false},
+                    TRoomCase{"LabelFilesOnly", [](int labels, int) { return labels; }, false},
+                    TRoomCase{"LabelsAndHalfTheCopy", [](int labels, int copy) { return labels + copy / 2; }, false},
+                    TRoomCase{"LabelsAndCopyButNotLabelIni", [](int labels, int copy) { return labels + copy; }, false},
+                    TRoomCase{"Enough", [](int labels, int copy) { return labels + copy + 3; }, true}),
+    [](const testing::TestParamInfo<TRoomCase>& info) { return info.param.Name; });
+
+TEST_F(CardFusefatTest, ReadOnlyCardFailsAndSaysSo) {
+    PutOldSetOnTheCard();
+    ASSERT_TRUE(card_.Unmount());
+    ASSERT_TRUE(card_.Remount(true));
+    EXPECT_EQ(Transfer(nullptr, nullptr), TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_.rfind("The card is read-only", 0), 0u) << error_;
+    ExpectOldSet(FilesBelow(Model()), false);
+    EXPECT_EQ(host_.product_, 3); // from the first transfer only
+    EXPECT_TRUE(ImageIsClean());
+}
+
+// When the card goes, and how.
+struct TPullCase {
+    std::string Name;
+    bool Kill;                 // the FUSE driver killed, else the volume unmounted
+    int AtCategory;            // pulled after this worker step (0: not then)
+    TCardUpdate::TStep AtStep; // else before this card step ...
+    std::string AtFile;        // ... of the file whose name ends so
+    bool NewSetExpected;       // every file had been replaced already
+    friend void PrintTo(const TPullCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class CardPulledTest : public CardFusefatTest, public testing::WithParamInterface<TPullCase> {};
+
+// A card pulled out at any moment before the renames keeps the old set whole; pulled
+// while the files are read back it holds the new set. Either way the transfer fails
+// saying why, the volume is clean and the next transfer onto it goes through.
+TEST_P(CardPulledTest, LeavesTheOldOrTheNewSetWhole) {
+    const TPullCase& c = GetParam();
+    PutOldSetOnTheCard();
+    bool pulled = false;
+    const auto pull = [this, &c, &pulled] {
+        if (pulled)
+            return;
+        pulled = true;
+        if (c.Kill)
+            EXPECT_TRUE(card_.KillDriver());
+        else
+            EXPECT_TRUE(card_.Unmount());
+    };
+    const TCardTransferOutcome outcome = Transfer(
+        [&](TMTDataFile&, const std::string&, bool, int, int number) {
+            if (number == c.AtCategory)
+                pull();
+        },
+        [&](TCardUpdate::TStep step, const std::string& path) {
+            if (c.AtCategory == 0 && step == c.AtStep && path.ends_with(c.AtFile))
+                pull();
+        });
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ(outcome, TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_, "The card was removed.");
+    EXPECT_EQ(host_.product_, 3); // from the first transfer only
+
+    ASSERT_TRUE(card_.Unmount());
+    ASSERT_TRUE(ImageIsClean());
+    ASSERT_TRUE(card_.Remount());
+    if (c.NewSetExpected)
+        ExpectNewSet(FilesBelow(Model()));
+    else
+        ExpectOldSet(FilesBelow(Model()), true);
+
     ASSERT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_), TCardTransferOutcome::Succeeded)
         << error_;
-    const std::string oldIni = test::ReadText(Model() + "label.ini");
-    const auto oldCopySize = fs::file_size(Model() + "Shop.mtl");
-    // The label files are replaced in place; the new copy needs room beside the old one.
-    FillLeaving(card_.MountPoint(), 8 * 1024);
-    document_.List(TLabelCategory::KAVUser).Items(0).SetLabelName(u"Changed");
-    EXPECT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_), TCardTransferOutcome::Failed);
-    EXPECT_EQ(fs::file_size(Model() + "Shop.mtl"), oldCopySize);
-    EXPECT_EQ(test::ReadText(Model() + "label.ini"), oldIni);
+    ExpectNewSet(FilesBelow(Model()));
     EXPECT_TRUE(ImageIsClean());
 }
 
-TEST_F(CardFusefatTest, CardPulledOutDuringTheTransferFails) {
-    const auto pullOut = [this](TMTDataFile&, const std::string&, bool, int, int number) {
-        if (number == 5)
-            card_.Unmount();
-    };
-    EXPECT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), pullOut, &error_), TCardTransferOutcome::Failed);
-    EXPECT_TRUE(test::FilesIn(folder_.TemporaryFolder()).empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CardPulledTest,
+    testing::Values(TPullCase{"UnmountedDuringTheCategories", false, 5, {}, "", false},
+                    TPullCase{"KilledDuringTheCategories", true, 5, {}, "", false},
+                    TPullCase{"UnmountedBeforeALabelFile", false, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
+                    TPullCase{"KilledBeforeALabelFile", true, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
+                    TPullCase{"UnmountedBeforeTheCopy", false, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
+                    TPullCase{"KilledBeforeTheCopy", true, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
+                    TPullCase{"KilledBeforeLabelIni", true, 0, TCardUpdate::TStep::Write, "label.ini", false},
+                    TPullCase{"UnmountedBeforeTheRenames", false, 0, TCardUpdate::TStep::Rename, "AL01.UBL", false},
+                    TPullCase{"KilledWhileReadingBack", true, 0, TCardUpdate::TStep::Verify, "ZL02.UBL", true}),
+    [](const testing::TestParamInfo<TPullCase>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace nomenta

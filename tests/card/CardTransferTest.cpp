@@ -16,20 +16,16 @@ namespace fs = std::filesystem;
 // The main window's part, as far as a transfer sees it.
 class TFakeHost : public ITransferHost {
 public:
-    explicit TFakeHost(TMTDataFile& document, std::string fileName) : document_(document), fileName(fileName) {}
-    bool SaveDocumentTo(const std::string& path) override {
+    explicit TFakeHost(std::string fileName) : fileName(fileName) {}
+    void DocumentSavedTo(const std::string& path) override {
         fileName = path;
-        if (document_.Modified() || document_.LabelSetID.IsNull())
-            document_.LabelSetID = TGUID::Create();
-        document_.SaveToFile(path);
-        document_.SetModified(false);
-        return true;
+        ++savedCalls;
     }
     void StoreProductCode(int product) override { productCode = product; }
     std::string CurrentFileName() const override { return fileName; }
 
-    TMTDataFile& document_;
     std::string fileName;
+    int savedCalls = 0;
     int productCode = 0;
 };
 
@@ -80,7 +76,7 @@ protected:
     TLocalisation localisation_;
     TMTDataFile document_{localisation_};
     std::string root_ = folder_.PathOf("card");
-    TFakeHost host_{document_, folder_.PathOf("home/Shop.mtl")};
+    TFakeHost host_{folder_.PathOf("home/Shop.mtl")};
     int steps_ = 0;
     int cancelAtStep_ = 0;
     std::string error_;
@@ -151,17 +147,40 @@ TEST_F(CardTransferTest, CancelBeforeTheLastCategoryWritesNothingOntoTheCard) {
     EXPECT_EQ(host_.productCode, 0);
 }
 
-TEST_F(CardTransferTest, LabelIniWithoutAGuidFailsTheTransfer) {
+TEST_F(CardTransferTest, LabelIniWithoutAGuidFailsTheTransferBeforeAnyFileIsReplaced) {
+    ASSERT_EQ(Transfer(), TCardTransferOutcome::Succeeded) << error_;
+    const std::string users = test::ReadText(root_ + "/QZ80/Label/UL01.UBL");
+    const TGUID labelSet = document_.LabelSetID;
     test::WriteText(LabelIni(), "[LABEL]\r\nGUID=not a guid\r\n");
+    document_.List(TLabelCategory::KAVUser).Items(0).SetLabelName(u"Changed");
     EXPECT_EQ(Transfer(), TCardTransferOutcome::Failed);
-    EXPECT_NE(error_.find("not a guid"), std::string::npos) << error_;
-    EXPECT_EQ(host_.productCode, 0);
+    EXPECT_EQ(error_, "\"label.ini\" on the card is damaged: its GUID \"not a guid\" is no GUID");
+    EXPECT_EQ(test::ReadText(root_ + "/QZ80/Label/UL01.UBL"), users);
+    EXPECT_EQ(test::FilesIn(root_ + "/QZ80/Label").size(), 18u); // no temporaries left
+    EXPECT_EQ(test::FilesIn(root_ + "/QZ80"), (std::vector<std::string>{"Label", "Shop.mtl", "info.ini", "label.ini"}));
+    // The document is as before the failed transfer: modified, with its old identity.
+    EXPECT_TRUE(document_.Modified());
+    EXPECT_EQ(document_.LabelSetID, labelSet);
+    EXPECT_EQ(host_.savedCalls, 1);
 }
 
 TEST_F(CardTransferTest, DocumentCopyThatCannotBeWrittenFailsTheTransfer) {
     fs::create_directories(root_ + "/QZ80/Shop.mtl/x"); // a folder in the copy's place
     EXPECT_EQ(Transfer(), TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_, "Cannot replace Shop.mtl: it is not a file");
     EXPECT_FALSE(fs::exists(LabelIni()));
+    EXPECT_TRUE(test::FilesIn(root_ + "/QZ80/Label").empty());
+    EXPECT_EQ(host_.fileName, folder_.PathOf("home/Shop.mtl"));
+    EXPECT_EQ(host_.savedCalls, 0);
+}
+
+TEST_F(CardTransferTest, TemporariesAnInterruptedTransferLeftAreRemoved) {
+    test::WriteText(root_ + "/QZ80/Label/UL03.UBL.part", "cut short");
+    test::WriteText(root_ + "/QZ80/Old.mtl.part", "cut short");
+    test::WriteText(root_ + "/QZ80/label.ini.part", "cut short");
+    ASSERT_EQ(Transfer(), TCardTransferOutcome::Succeeded) << error_;
+    EXPECT_EQ(test::FilesIn(root_ + "/QZ80/Label").size(), 18u);
+    EXPECT_EQ(test::FilesIn(root_ + "/QZ80"), (std::vector<std::string>{"Label", "Shop.mtl", "info.ini", "label.ini"}));
 }
 
 struct TPrepareCase {

@@ -250,5 +250,24 @@ TEST_F(SavingThreadTest, StartingFromTheDoneEventIsRefused) {
     EXPECT_TRUE(refused);
 }
 
+// A worker that fails at once raises its done event while Start may still be storing
+// its thread: the event must find it stored (a ThreadSanitizer build reports a race
+// when it is not).
+TEST_F(SavingThreadTest, TheDoneEventOfAWorkerThatEndsAtOnceKnowsItsOwnThread) {
+    for (int run = 0; run < 20; ++run) {
+        bool refused = false;
+        document_.OnTransferDone = [&](TMTDataFile& document, std::int32_t, const TCardInfo& card) {
+            try {
+                document.StartTransfer(folder_.PathOf("gone") + "/", 3, card);
+            } catch (const std::logic_error&) {
+                refused = true;
+            }
+        };
+        document_.StartTransfer(folder_.PathOf("gone") + "/", 3, TCardInfo{19, 0, 3});
+        document_.WaitForTransfer();
+        EXPECT_TRUE(refused) << "run " << run;
+    }
+}
+
 } // namespace
 } // namespace nomenta

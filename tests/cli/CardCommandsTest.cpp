@@ -109,8 +109,10 @@ TEST_F(CardCommandsTest, TransferThatFailsSaysSoWithExitCode5) {
     fs::create_directories(card_ + "/QZ80/Label/UL02.UBL/in-use");
     const std::string file = Document("Shop.mtl");
     EXPECT_EQ(Run({"card", "transfer", file, card_}), ExitTransferFailed);
-    EXPECT_EQ(err_.str().substr(0, err_.str().find('\n')),
-              "This card doesn't support chinese language or it's not a valid system card.");
+    // The message once, the reason on the line after it, as the progress window shows them.
+    EXPECT_EQ(err_.str(), "This card doesn't support chinese language or it's not a valid system card.\n"
+                          "Cannot replace UL02.UBL: it is not a file\n");
+    EXPECT_EQ(test::FilesIn(card_ + "/QZ80/Label"), std::vector<std::string>{"UL02.UBL"});
     EXPECT_FALSE(fs::exists(card_ + "/QZ80/Shop.mtl"));
     EXPECT_FALSE(fs::exists(card_ + "/QZ80/label.ini"));
 }

@@ -88,7 +88,8 @@ TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
     // The label language did not load: the English default; the font is the English file's.
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
     EXPECT_EQ(state_.InterfaceFontName, "Arial");
-    EXPECT_EQ(state_.LabelCodePage, 1252);
+    // Not the English file's 1252: the card's names stay GB2312.
+    EXPECT_EQ(state_.LabelCodePage, 936);
 }
 
 TEST_F(LanguageStartupTest, WithoutADataFolderThereIsNoLanguagesFolder) {
@@ -105,7 +106,7 @@ TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) 
     EXPECT_FALSE(fs::exists(languages_));
     EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
-    EXPECT_EQ(state_.LabelCodePage, 0);
+    EXPECT_EQ(state_.LabelCodePage, 936);
     EXPECT_EQ(state_.InterfaceFontName, "Arial");
     EXPECT_EQ(state_.LabelFontName, "Arial");
 }
@@ -117,7 +118,7 @@ TEST_F(LanguageStartupTest, ARefusedInterfaceFileLoadsNoLabelLanguageEither) {
     EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
     EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
-    EXPECT_EQ(state_.LabelCodePage, 0);
+    EXPECT_EQ(state_.LabelCodePage, 936);
 }
 
 struct LanguageCase {

@@ -1,11 +1,15 @@
 #include "support/FatImage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -68,6 +72,14 @@ bool IsMountPoint(const std::string& folder) {
            self.st_dev != parent.st_dev;
 }
 
+// A process that has not ended (a zombie has: nobody may reap a daemon here).
+bool Alive(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
 } // namespace
 
 TFatImage::TFatImage(int sizeKb, const std::string& label) {
@@ -99,15 +111,62 @@ TFatImage::TFatImage(int sizeKb, const std::string& label) {
         Why = "mkfs.vfat could not make " + Image;
         return;
     }
-    if (!Run({fusefat, "-o", "rw+", Image, Mount})) {
+    FuseFat = fusefat;
+    if (!Remount(false) && Why.empty())
+        Why = "fusefat did not mount " + Mount;
+}
+
+bool TFatImage::Remount(bool readOnly) {
+    if (Mounted)
+        return true;
+    const std::vector<std::string> command{FuseFat, "-o", readOnly ? "ro" : "rw+", Image, Mount};
+    if (!Run(command)) {
         Why = "fusefat could not mount " + Image + " (no FUSE permission?)";
-        return;
+        return false;
     }
     for (int i = 0; i < 100 && !IsMountPoint(Mount); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Mounted = IsMountPoint(Mount);
-    if (!Mounted)
-        Why = "fusefat did not mount " + Mount;
+    return Mounted;
+}
+
+int TFatImage::DriverPid() const {
+    // fusefat goes into the background: find it by the image it serves.
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(it->path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> arguments;
+        for (std::size_t start = 0; start < line.size();) {
+            const std::size_t stop = line.find('\0', start);
+            arguments.push_back(line.substr(start, stop - start));
+            start = stop == std::string::npos ? line.size() : stop + 1;
+        }
+        if (!arguments.empty() && fs::path(arguments[0]).filename() == "fusefat" &&
+            std::find(arguments.begin(), arguments.end(), Image) != arguments.end())
+            return std::stoi(name);
+    }
+    return 0;
+}
+
+bool TFatImage::KillDriver() {
+    const int pid = DriverPid();
+    if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+        return false;
+    for (int i = 0; i < 250 && Alive(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+}
+
+int TFatImage::ClusterSize() const {
+    std::ifstream file(Image, std::ios::binary);
+    unsigned char boot[16] = {};
+    if (!file.read(reinterpret_cast<char*>(boot), sizeof boot))
+        return 0;
+    return (boot[11] | boot[12] << 8) * boot[13];
 }
 
 TFatImage::~TFatImage() {
@@ -121,6 +180,7 @@ TFatImage::~TFatImage() {
 bool TFatImage::Unmount() {
     if (!Mounted)
         return true;
+    const int driver = DriverPid();
     for (const char* tool : {"fusermount", "fusermount3"}) {
         const std::string program = FindProgram(tool);
         if (!program.empty() && Run({program, "-u", Mount}))
@@ -135,6 +195,10 @@ bool TFatImage::Unmount() {
         }
     }
     Mounted = IsMountPoint(Mount);
+    // The driver writes its last state after the unmount returned: a check of the image
+    // must wait for it.
+    for (int i = 0; driver > 0 && i < 250 && Alive(driver); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return !Mounted;
 }
 

@@ -26,14 +26,25 @@ public:
     const std::string& MountPoint() const { return Mount; }
     const std::string& ImagePath() const { return Image; }
 
-    // Unmounts now (the destructor does it otherwise); true when the volume is gone.
+    // Unmounts now (the destructor does it otherwise) and waits until the FUSE process
+    // has written its last bytes and ended; true when the volume is gone.
     bool Unmount();
+    // Mounts the image again, read-write or read-only; true when mounted.
+    bool Remount(bool readOnly = false);
+    // Ends the FUSE process at once (SIGKILL), as a card pulled out: the mount point
+    // then fails every access until Unmount. True when the process was found and ended.
+    bool KillDriver();
+    // The volume's cluster size in bytes, from the image's boot sector; 0 when unknown.
+    int ClusterSize() const;
 
 private:
+    int DriverPid() const;
+
     std::string Folder;
     std::string Image;
     std::string Mount;
     std::string Why;
+    std::string FuseFat;
     bool Mounted = false;
 };
 

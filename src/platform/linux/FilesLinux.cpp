@@ -101,11 +101,22 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        SetError(error, "Cannot create", path, errno);
+    std::error_code code;
+    if (WriteWholeFile(path, bytes, flush, code))
+        return true;
+    SetError(error, "Cannot write", path, code.value());
+    return false;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error) {
+    error.clear();
+    const auto fail = [&error](int code) {
+        error.assign(code, std::generic_category());
         return false;
-    }
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(errno);
     int code = 0;
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), code);
     if (ok && flush && ::fsync(fd) != 0) {
@@ -118,7 +129,7 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
             return false;
         }
         if (info.st_size != static_cast<off_t>(bytes.size())) {
-            code = EIO;
+            code = ENOSPC;
             return false;
         }
         return true;
@@ -134,9 +145,7 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     // dropped the data on a full volume shows it here at the latest.
     if (ok)
         ok = sizeIs(::stat(path.c_str(), &written), written);
-    if (!ok)
-        SetError(error, "Cannot write", path, code);
-    return ok;
+    return ok || fail(code);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -156,6 +165,35 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
             ::close(fd);
             bytes.clear();
             SetError(error, "Cannot read", path, code);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error) {
+    error.clear();
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    // Clean pages go; a driver that keeps no page cache ignores the advice.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error.assign(errno, std::generic_category());
+            ::close(fd);
+            bytes.clear();
             return false;
         }
         if (n == 0)

@@ -35,8 +35,8 @@ public:
     TMainWindowTransferHost(TMainWindowOperations& mainWindow, const QString& documentFileName)
         : mainWindow_(mainWindow), documentFileName_(documentFileName) {}
 
-    bool SaveDocumentTo(const std::string& path) override {
-        return mainWindow_.SaveDocumentTo(QFile::decodeName(QByteArray::fromStdString(path)));
+    void DocumentSavedTo(const std::string& path) override {
+        mainWindow_.DocumentSavedTo(QFile::decodeName(QByteArray::fromStdString(path)));
     }
     void StoreProductCode(int product) override { mainWindow_.StoreProductCode(product); }
     std::string CurrentFileName() const override { return QFile::encodeName(documentFileName_).toStdString(); }
@@ -251,6 +251,9 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
         return;
     // The worker has raised its last event; reaping it here keeps no thread behind.
     document_->WaitForTransfer();
+    // What the worker staged on the card goes unless the transfer is completed below.
+    if (target_ && (document_->CancelRequested || !progress_ || result != kTransferSucceeded))
+        DiscardCardTransfer(*target_);
     if (document_->CancelRequested) {
         if (progress_)
             progress_->CloseNow();
@@ -258,19 +261,25 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
     }
     if (!progress_ || !target_)
         return;
-    const QString failed = Q(localisation_.GetLangTextW(
-        TLConstant::CardNotChinese, u"This card doesn't support chinese language or it's not a valid system card."));
-    if (result != kTransferSucceeded) {
-        progress_->SetMessage(failed);
+    // One message for every failure, with the reason on a line of its own.
+    const auto fail = [this](const std::string& reason) {
+        QString message = Q(
+            localisation_.GetLangTextW(TLConstant::CardNotChinese,
+                                       u"This card doesn't support chinese language or it's not a valid system card."));
+        if (!reason.empty())
+            message += QLatin1Char('\n') + QString::fromStdString(reason);
+        progress_->SetMessage(message);
         progress_->Finish(false);
+    };
+    if (result != kTransferSucceeded) {
+        fail(CardTransferProblem(*target_));
         return;
     }
     TMainWindowTransferHost host(mainWindow_, documentFileName_);
-    if (!CompleteCardTransfer(*document_, host, *target_)) {
-        if (progress_) {
-            progress_->SetMessage(failed);
-            progress_->Finish(false);
-        }
+    std::string reason;
+    if (!CompleteCardTransfer(*document_, host, *target_, &reason)) {
+        if (progress_)
+            fail(reason);
         return;
     }
     // The card copy is the main window's current file now; a next transfer names its

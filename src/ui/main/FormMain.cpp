@@ -367,6 +367,15 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
     return true;
 }
 
+void TfrmMain::DocumentSavedTo(const QString& path) {
+    currentFileName_ = path;
+    currentFileForeign_ = false;
+    UpdateProgress();
+    AddRecentFile(path);
+    WriteSettings();
+    UpdateCaption();
+}
+
 void TfrmMain::SetProductCode(int code) {
     productCode_ = code;
     UpdateProductText();

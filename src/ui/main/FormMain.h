@@ -55,6 +55,7 @@ public:
     // settings. False, after telling the user, when the file could not be written:
     // the document then stays modified.
     bool SaveDocumentTo(const QString& path) override;
+    void DocumentSavedTo(const QString& path) override;
     // The touchscreen product of the card last imported from or transferred to
     // (0 none, 3 QZ80 KAV, 7 QZ60 KAV, 5 and 9 DL/NX); SetProductCode also refreshes
     // the status bar, StoreProductCode does not.

@@ -27,6 +27,9 @@ public:
     // Saves the document there and makes it the current file; false when the file
     // could not be written (the user has been told).
     virtual bool SaveDocumentTo(const QString& path) = 0;
+    // The document was written to path by someone else (the card transfer's copy) and
+    // is unmodified: path becomes the current file, as after SaveDocumentTo.
+    virtual void DocumentSavedTo(const QString& path) = 0;
     // Sets the touchscreen product code and refreshes the status bar's product text.
     virtual void SetProductCode(int code) = 0;
     // Sets the product code without refreshing the status bar.

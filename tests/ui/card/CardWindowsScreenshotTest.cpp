@@ -1,5 +1,6 @@
 // Renders the card transfer windows and Getting Started, in English and in Chinese, to
 // <build>/screenshots, so that a person can look at them.
+#include "card/CardUpdate.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageStartup.h"
 #include "ui/card/FormSelectSDCard.h"
@@ -92,8 +93,10 @@ private slots:
             failed.show();
             QVERIFY(QTest::qWaitForWindowExposed(&failed));
             failed.ShowStep(QString::fromStdU16String(localisation->GetLangTextW(31, u"Zones")), 4, 10);
+            // As the card window words a failure: the message and the reason under it.
             failed.SetMessage(QString::fromStdU16String(localisation->GetLangTextW(
-                45, u"This card doesn't support chinese language or it's not a valid system card.")));
+                                  45, u"This card doesn't support chinese language or it's not a valid system card.")) +
+                              "\n" + QString::fromStdString(CardProblemText({TCardFault::CardFull, "UL04.UBL"})));
             failed.Finish(false);
             QVERIFY(!test::SaveScreenshot(failed, "transfer-progress-failed" + suffix).isEmpty());
         }

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -282,11 +283,26 @@ private slots:
         QVERIFY(again && again->Succeeded);
     }
 
-    void aCardCopyThatCannotBeWrittenFailsTheTransfer() {
+    void aCardCopyOrLabelIniThatCannotBeWrittenFailsWithOneMessage_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in the copy's place") << "copy"
+                                                      << "Cannot replace Untitled.mtl: it is not a file";
+        QTest::newRow("a damaged label.ini") << "label.ini"
+                                             << "\"label.ini\" on the card is damaged: its GUID \"broken\" is no GUID";
+    }
+
+    // The failure message with the reason on its second line, the failure picture, and
+    // no other box before it; the card keeps its files.
+    void aCardCopyOrLabelIniThatCannotBeWrittenFailsWithOneMessage() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
         TCardTestEnvironment environment;
         const std::string root = environment.AddCard("CARD", 19, 3);
-        // A folder where the document copy must go.
-        std::filesystem::create_directories(root + "/QZ80/Untitled.mtl");
+        if (obstacle == "copy")
+            std::filesystem::create_directories(root + "/QZ80/Untitled.mtl/in-use");
+        else
+            std::ofstream(root + "/QZ80/label.ini", std::ios::trunc) << "[LABEL]\r\nGUID=broken\r\n";
         TCardWindowUnderTest test(pfKAV, QString::fromStdString(root));
 
         TfrmTransfertProgress* progress = test.StartAndFollow();
@@ -294,8 +310,15 @@ private slots:
         QVERIFY(progress->Finished);
         QVERIFY(!progress->Succeeded);
         QCOMPARE(progress->findChild<QLabel*>("lblMessage")->text(),
-                 QStringLiteral("This card doesn't support chinese language or it's not a valid system card."));
+                 QStringLiteral("This card doesn't support chinese language or it's not a valid system card.\n") +
+                     reason);
         QVERIFY(!progress->findChild<QLabel*>("PanelIcon")->pixmap().isNull());
+        // The copy is written by the transfer itself, never through the main window's
+        // save with its own error box.
+        QVERIFY(!test.mainWindow->Calls.join('|').contains("SaveDocumentTo"));
+        QVERIFY(!test.mainWindow->Calls.join('|').contains("DocumentSavedTo"));
+        QCOMPARE(test.mainWindow->CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        QVERIFY(FileNames(root + "/QZ80/Label").empty());
         auto* button = progress->findChild<QPushButton*>("btnCancel");
         QCOMPARE(button->text(), QStringLiteral("OK"));
         button->click();

@@ -276,25 +276,38 @@ private slots:
         QCOMPARE(errand.messages.size(), 1);
     }
 
-    void aCardCopyThatCannotBeWrittenIsReportedAboveTheProgressWindow() {
-        TErrand errand;
+    void aCardCopyThatCannotBeWrittenGivesOneLocalisedMessage_data() {
+        QTest::addColumn<int>("systemLanguage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << kEnglishSystem
+                                 << QStringLiteral(
+                                        "This card doesn't support Chinese language or it's not a valid system card.");
+        QTest::newRow("Chinese") << kChineseSystem
+                                 << QStringLiteral("\u6B64\u5361\u4E0D\u652F\u6301\u4E2D\u6587\uFF0C\u6216\u4E0D"
+                                                   "\u662F\u6709\u6548\u7684\u7CFB\u7EDF\u5361\u3002");
+    }
+    // The progress window's failure message, in the interface language, with the reason
+    // under it, is the only report: no box of the main window's save comes before it.
+    void aCardCopyThatCannotBeWrittenGivesOneLocalisedMessage() {
+        QFETCH(int, systemLanguage);
+        QFETCH(QString, message);
+        TErrand errand(systemLanguage);
         QVERIFY(errand.Start());
         TfrmMain& main = *errand.window;
+        const QString fileName = main.CurrentFileName();
         // A folder where the document's copy would go.
-        QVERIFY(QDir().mkpath(errand.ModelFolder() + QStringLiteral("Untitled.mtl")));
+        QVERIFY(QDir().mkpath(errand.ModelFolder() + fileName + QStringLiteral("/in-use")));
         main.Document().List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Hall");
         errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
             cardWindow.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
-            errand.AnswerNextMessage();
             QStringList statuses;
             TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
             QVERIFY(progress);
             QVERIFY(progress->Finished);
             QVERIFY(!progress->Succeeded);
-            QVERIFY(progress->findChild<QLabel*>(QStringLiteral("lblMessage"))
-                        ->text()
-                        .startsWith(QStringLiteral("This card doesn't support"), Qt::CaseInsensitive));
+            QCOMPARE(progress->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
+                     message + QStringLiteral("\nCannot replace ") + fileName + QStringLiteral(": it is not a file"));
             progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
             QTRY_VERIFY(!cardWindow.ProgressWindow());
             // The card window stays for another try.
@@ -302,11 +315,10 @@ private slots:
             cardWindow.reject();
         };
         errand.Action("ActSaveToSDCard")->trigger();
-        // The main window's own report of the failed save sits over the progress window,
-        // which stays on top of everything else.
-        QCOMPARE(errand.messages.size(), 1);
-        QCOMPARE(errand.messageOwners, QStringList{QStringLiteral("nomenta::TfrmTransfertProgress")});
+        QCOMPARE(errand.messages.size(), 0);
         QVERIFY(main.Document().Modified());
+        QCOMPARE(main.CurrentFileName(), fileName);
+        QVERIFY(QDir(errand.ModelFolder() + QStringLiteral("Label")).entryList(QDir::Files).isEmpty());
     }
 
     void editFileSetupChangesTheFamilyOfTheMainWindow_data() {

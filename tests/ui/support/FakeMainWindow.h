@@ -77,6 +77,13 @@ public:
         return true;
     }
 
+    void DocumentSavedTo(const QString& path) override {
+        Calls.append(QStringLiteral("DocumentSavedTo ") + path);
+        currentFileName = path;
+        recentFiles.removeAll(path);
+        recentFiles.prepend(path);
+    }
+
     void SetProductCode(int code) override {
         Calls.append(QStringLiteral("SetProductCode %1").arg(code));
         productCode = code;
