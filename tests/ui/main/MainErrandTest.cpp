@@ -22,6 +22,7 @@
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -274,6 +275,50 @@ private slots:
         QCOMPARE(errand.ProductPane(), QStringLiteral("QZ80 | KAV | Chinese"));
         QVERIFY(!restarted.Document().Modified());
         QCOMPARE(errand.messages.size(), 1);
+    }
+
+    void theMainWindowHasTheKeyboardAfterEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("import at start") << "import";
+        QTest::newRow("transfer") << "transfer";
+        QTest::newRow("info") << "info";
+    }
+    void theMainWindowHasTheKeyboardAfterEveryWindow() {
+        QFETCH(QString, window);
+        TErrand errand;
+        if (window == "import")
+            errand.gettingStarted = [&](TfrmGettingStarted& start) { errand.ImportFromTheCard(start); };
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        if (window == "transfer") {
+            errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+                cardWindow.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
+                cardWindow.activateWindow();
+                QStringList statuses;
+                TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
+                QVERIFY(progress);
+                QVERIFY(progress->Succeeded);
+                progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                QTRY_VERIFY(!cardWindow.ProgressWindow());
+                QVERIFY(!cardWindow.isVisible());
+            };
+            errand.Action("ActSaveToSDCard")->trigger();
+        } else if (window == "info") {
+            errand.otherWindow = [](QDialog& info) {
+                info.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&info));
+                info.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), &info);
+                info.accept();
+            };
+            errand.Action("ActInfo")->trigger();
+        }
+        QCOMPARE(errand.opened.size(), window == "import" ? 1 : 2);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+        TLabelGrid& grid = main.Grid(errand.Tabs().currentIndex() + 1);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == &grid || grid.isAncestorOf(focus));
     }
 
     void aCardCopyThatCannotBeWrittenIsReportedAboveTheProgressWindow() {
