@@ -45,7 +45,7 @@ grep -q '^MimeType=application/x-nomenta-label;$' "$share/applications/$id.deskt
 grep -q '^Exec=nomenta %f$' "$share/applications/$id.desktop"
 if command -v update-mime-database >/dev/null; then
     # Reads the type as the desktop does; a malformed package is an error here.
-    update-mime-database "$share/mime"
+    XDG_DATA_DIRS="$share" update-mime-database "$share/mime"
     grep -q '^application/x-nomenta-label:\*\.mtl$' "$share/mime/globs"
     grep -q 'application/x-nomenta-label' "$share/mime/magic"
 fi
