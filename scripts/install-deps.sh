@@ -14,7 +14,7 @@ packages=(
     fuse3 fusefat dosfstools
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(clang libclang-rt-14-dev clang-format)
+    packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream shared-mime-info)
 fi
 
 missing=()

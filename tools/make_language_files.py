@@ -10,6 +10,9 @@ one and saving it again with a rebuild gives the same bytes.
 
     tools/make_language_files.py TEXT_IDS.md [--out languages] [--check]
 
+The texts the program added after that list are in tools/added_text_ids.md, in the
+same form (--added names another file).
+
 --check compares instead of writing and fails when a file differs.
 """
 
@@ -236,12 +239,20 @@ def chinese_file(entries):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("text_ids", help="the Markdown list of text ids with their English defaults")
+    parser.add_argument("--added", default=REPO / "tools/added_text_ids.md",
+                        help="the Markdown list of the texts the program added, in the same form")
     parser.add_argument("--table", default=REPO / "tools/language_texts.tsv")
     parser.add_argument("--out", default=REPO / "languages")
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = parser.parse_args()
 
-    entries = build_entries(parse_text_ids(args.text_ids), parse_table(args.table))
+    ids = parse_text_ids(args.text_ids)
+    added = parse_text_ids(args.added)
+    twice = sorted(set(ids) & set(added))
+    if twice:
+        fail(f"the added texts {twice} are in the list of text ids already")
+    ids.update(added)
+    entries = build_entries(ids, parse_table(args.table))
     outputs = {"ENU_Orvanex.lan": master_file(entries), "Chinese.lan": chinese_file(entries)}
     out = pathlib.Path(args.out)
     differ = False

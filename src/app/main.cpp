@@ -1,6 +1,7 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
+#include "ui/widgets/AppIcon.h"
 #include "ui/widgets/LocaliseForm.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    nomenta::InstallApplicationIcon();
+    // Ties the windows to the desktop's menu entry (its icon and name in task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvanex.TouchscreenNomenta"));
 
     // The languages come first: every window takes its texts and fonts from them.
     nomenta::TLocalisation localisation;

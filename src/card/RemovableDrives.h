@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nomenta {
@@ -14,9 +15,9 @@ namespace nomenta {
 // "info.ini", Language, Family and Product.
 struct TRemovableDrive {
     std::string RootPath;    // where the drive's files are; empty when no volume is mounted
-    std::string TypeName;    // the kind of drive in words ("SD card", "USB drive")
     std::string DisplayName; // the volume's name with its place, as the user knows the drive
-    // Stands in for the shell's icon record: the windows draw the icon of this kind.
+    // Stands in for the shell's icon record and type name: the windows draw the icon of
+    // this kind and name it through DriveKindTexts.
     platform::TDriveKind Kind = platform::TDriveKind::RemovableDisk;
     // Set by JudgeCard. Until a drive is judged it counts as holding no card, so an
     // unjudged drive never passes as a usable card.
@@ -27,6 +28,14 @@ struct TRemovableDrive {
 };
 
 using TRemovableDriveList = std::vector<TRemovableDrive>;
+
+// The interface text that names a kind of drive in the windows' Type column, with its
+// English default.
+struct TDriveKindTexts {
+    int TextId;
+    std::u16string_view Text;
+};
+const TDriveKindTexts& DriveKindTexts(platform::TDriveKind kind);
 
 // Empties list, then appends one entry per removable drive that sources show, in the
 // platform's order.

@@ -44,8 +44,8 @@ int RunList(std::span<const std::string> args, TCliIo io) {
     ListRemovableDrives(drives, sources);
     for (TRemovableDrive& drive : drives) {
         JudgeCard(drive, nullptr, sources);
-        io.out << drive.RootPath << "\t" << drive.TypeName << "\t" << static_cast<int>(drive.Status) << "\t"
-               << Utf16ToUtf8(CardStatusTexts(drive.Status).Text) << "\n";
+        io.out << drive.RootPath << "\t" << Utf16ToUtf8(DriveKindTexts(drive.Kind).Text) << "\t"
+               << static_cast<int>(drive.Status) << "\t" << Utf16ToUtf8(CardStatusTexts(drive.Status).Text) << "\n";
     }
     return ExitOk;
 }

@@ -242,5 +242,8 @@ constexpr int ChangePanelTypeQuestion = 234;
 constexpr int TransferInProgress = 235;
 constexpr int PleaseWait = 236;
 constexpr int Done = 237;
+constexpr int DriveSdCard = 238;
+constexpr int DriveUsb = 239;
+constexpr int DriveRemovableDisk = 240;
 
 } // namespace TLConstant

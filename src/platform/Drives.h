@@ -9,7 +9,8 @@
 
 namespace nomenta::platform {
 
-// What kind of removable drive a volume sits on; the windows pick the drive's icon by it.
+// What kind of removable drive a volume sits on; the windows pick the drive's icon by it
+// and name it in the interface language.
 enum class TDriveKind {
     RemovableDisk,
     UsbDrive,
@@ -21,8 +22,8 @@ enum class TDriveKind {
 // nothing on it can be read, so it never passes as a card.
 struct TDriveInfo {
     std::string RootPath;    // the mount point, without a trailing separator; empty when not mounted
-    std::string TypeName;    // a readable kind: "SD card", "USB drive", "Removable disk"
-    std::string DisplayName; // the volume label (or the mount point's last part) with the mount point
+    std::string DisplayName; // the volume label (or the mount point's last part) with the mount point;
+                             // the disk's kernel name for a drive without a mounted volume
     std::string FileSystem;  // the mounted file system's type as the mount table gives it
     std::string DeviceName;  // the kernel's name of the mounted block device (sdb1), or of the disk
     TDriveKind Kind = TDriveKind::RemovableDisk;

@@ -28,7 +28,7 @@ TEST(DrivesFusefatTest, ARealFusefatMountIsAFatRemovableDrive) {
     ASSERT_EQ(drives.size(), 1u);
     EXPECT_EQ(drives[0].RootPath, card.MountPoint());
     EXPECT_EQ(drives[0].FileSystem, "fuse.fusefat");
-    EXPECT_EQ(drives[0].TypeName, "USB drive");
+    EXPECT_EQ(drives[0].Kind, TDriveKind::UsbDrive);
     EXPECT_EQ(drives[0].DisplayName, "card (" + card.MountPoint() + ")");
     EXPECT_TRUE(IsFatVolume(drives[0].RootPath, fake.Sources()));
 

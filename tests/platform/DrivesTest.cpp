@@ -23,7 +23,7 @@ struct TVolumeCase {
     TFakeDriveKind Kind;
     bool Listed;
     bool Fat;
-    const char* TypeName;
+    TDriveKind ListedKind;
     friend void PrintTo(const TVolumeCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -37,7 +37,7 @@ TEST_P(DrivesVolumeTest, ListsRemovableVolumesAndTellsFat) {
     if (c.Listed) {
         ASSERT_EQ(drives.size(), 1u);
         EXPECT_EQ(drives[0].RootPath, root);
-        EXPECT_EQ(drives[0].TypeName, c.TypeName);
+        EXPECT_EQ(drives[0].Kind, c.ListedKind);
         EXPECT_EQ(drives[0].FileSystem, c.FileSystem);
         EXPECT_TRUE(drives[0].HasMedium);
     } else {
@@ -50,16 +50,21 @@ TEST_P(DrivesVolumeTest, ListsRemovableVolumesAndTellsFat) {
 INSTANTIATE_TEST_SUITE_P(
     Volumes, DrivesVolumeTest,
     testing::Values(
-        TVolumeCase{"SdCardVfat", "vfat", "", TFakeDriveKind::SdCard, true, true, "SD card"},
-        TVolumeCase{"UsbWithoutRemovableFlag", "vfat", "", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
-        TVolumeCase{"CardReaderMsdos", "msdos", "", TFakeDriveKind::RemovableDisk, true, true, "Removable disk"},
-        TVolumeCase{"CardReaderExt4", "ext4", "", TFakeDriveKind::RemovableDisk, true, false, "Removable disk"},
-        TVolumeCase{"Exfat", "exfat", "", TFakeDriveKind::SdCard, true, false, "SD card"},
-        TVolumeCase{"FuseblkExfatOrNtfs", "fuseblk", "/dev/sdb1", TFakeDriveKind::UsbDrive, true, false, "USB drive"},
-        TVolumeCase{"Fusefat", "fuse.fusefat", "fusefat", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
-        TVolumeCase{"FuseWithFusefatSource", "fuse", "fusefat", TFakeDriveKind::UsbDrive, true, true, "USB drive"},
-        TVolumeCase{"FuseOtherSource", "fuse", "sshfs", TFakeDriveKind::UsbDrive, true, false, "USB drive"},
-        TVolumeCase{"InternalDiskVfat", "vfat", "", TFakeDriveKind::FixedDisk, false, true, ""}));
+        TVolumeCase{"SdCardVfat", "vfat", "", TFakeDriveKind::SdCard, true, true, TDriveKind::SdCard},
+        TVolumeCase{"UsbWithoutRemovableFlag", "vfat", "", TFakeDriveKind::UsbDrive, true, true, TDriveKind::UsbDrive},
+        TVolumeCase{"CardReaderMsdos", "msdos", "", TFakeDriveKind::RemovableDisk, true, true,
+                    TDriveKind::RemovableDisk},
+        TVolumeCase{"CardReaderExt4", "ext4", "", TFakeDriveKind::RemovableDisk, true, false,
+                    TDriveKind::RemovableDisk},
+        TVolumeCase{"Exfat", "exfat", "", TFakeDriveKind::SdCard, true, false, TDriveKind::SdCard},
+        TVolumeCase{"FuseblkExfatOrNtfs", "fuseblk", "/dev/sdb1", TFakeDriveKind::UsbDrive, true, false,
+                    TDriveKind::UsbDrive},
+        TVolumeCase{"Fusefat", "fuse.fusefat", "fusefat", TFakeDriveKind::UsbDrive, true, true, TDriveKind::UsbDrive},
+        TVolumeCase{"FuseWithFusefatSource", "fuse", "fusefat", TFakeDriveKind::UsbDrive, true, true,
+                    TDriveKind::UsbDrive},
+        TVolumeCase{"FuseOtherSource", "fuse", "sshfs", TFakeDriveKind::UsbDrive, true, false, TDriveKind::UsbDrive},
+        TVolumeCase{"InternalDiskVfat", "vfat", "", TFakeDriveKind::FixedDisk, false, true,
+                    TDriveKind::RemovableDisk}));
 
 TEST(DrivesTest, DisplayNameUsesTheLabelElseTheMountPointsLastPart) {
     TFakeDrives fake;
@@ -88,8 +93,8 @@ TEST(DrivesTest, ReadersWithoutMountedVolumeComeLastWithoutRoot) {
     EXPECT_EQ(drives[2].DeviceName, reader);
     EXPECT_EQ(drives[2].RootPath, "");
     EXPECT_FALSE(drives[2].HasMedium);
-    EXPECT_EQ(drives[2].TypeName, "Removable disk");
-    EXPECT_EQ(drives[2].DisplayName, "Removable disk (" + reader + ")");
+    EXPECT_EQ(drives[2].Kind, TDriveKind::RemovableDisk);
+    EXPECT_EQ(drives[2].DisplayName, reader);
     EXPECT_EQ(drives[3].DeviceName, unmounted);
     EXPECT_EQ(drives[3].RootPath, "");
     EXPECT_TRUE(drives[3].HasMedium);

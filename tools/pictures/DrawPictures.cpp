@@ -1,5 +1,6 @@
 // Draws the pictures that the program ships as resources: the touchscreen home pages
-// of the panel type chooser, the About box banner and the Info window's picture.
+// of the panel type chooser, the About box banner, the Info window's picture and the
+// program's icon at every size the desktop asks for.
 // They are drawn rather than photographed so that they can be redrawn whenever the
 // look of the windows changes:
 //
@@ -768,6 +769,89 @@ QImage InfoTransfer() {
 
 } // namespace
 
+// The program's icon at one size: the touchscreen keypad with a name tag on its
+// screen and the micro SD card that carries the names to it. Drawn on a 256-unit
+// square; small sizes leave out the fine lines.
+// The sizes of the icon the program and the desktop use (src/ui/resources/app.qrc and
+// the installed icon theme folders list the same).
+constexpr int AppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QImage AppIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    const bool small = size < 32;
+
+    // The keypad: a dark body with a rounded screen.
+    const QRectF body(18, 30, 200, 196);
+    QLinearGradient bodyFill(body.topLeft(), body.bottomLeft());
+    bodyFill.setColorAt(0, QColor(0x3b, 0x48, 0x5a));
+    bodyFill.setColorAt(1, QColor(0x22, 0x2b, 0x38));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bodyFill);
+    p.drawRoundedRect(body, 30, 30);
+    const QRectF screen = body.adjusted(18, 18, -18, -40);
+    QLinearGradient screenFill(screen.topLeft(), screen.bottomRight());
+    screenFill.setColorAt(0, QColor(0x2c, 0xa8, 0xd2));
+    screenFill.setColorAt(1, QColor(0x14, 0x6c, 0x96));
+    p.setBrush(screenFill);
+    p.drawRoundedRect(screen, 14, 14);
+    if (!small) {
+        p.setBrush(QColor(0x8c, 0x9a, 0xad));
+        p.drawEllipse(QPointF(body.center().x(), body.bottom() - 20), 7, 7);
+    }
+
+    // The name tag on the screen.
+    QPainterPath tag;
+    const QRectF t(screen.left() + 20, screen.top() + 30, screen.width() - 52, screen.height() - 62);
+    tag.moveTo(t.left() + 26, t.top());
+    tag.lineTo(t.right(), t.top());
+    tag.lineTo(t.right(), t.bottom());
+    tag.lineTo(t.left() + 26, t.bottom());
+    tag.lineTo(t.left(), t.center().y());
+    tag.closeSubpath();
+    p.setBrush(QColor(0xff, 0xff, 0xff));
+    p.drawPath(tag);
+    p.setBrush(QColor(0x14, 0x6c, 0x96));
+    p.drawEllipse(QPointF(t.left() + 22, t.center().y()), small ? 9 : 7, small ? 9 : 7);
+    if (!small) {
+        p.setBrush(QColor(0x3b, 0x48, 0x5a));
+        p.drawRoundedRect(QRectF(t.left() + 42, t.top() + 16, t.width() - 62, 13), 6, 6);
+        p.setBrush(QColor(0x9a, 0xa6, 0xb5));
+        p.drawRoundedRect(QRectF(t.left() + 42, t.bottom() - 29, t.width() - 92, 13), 6, 6);
+    }
+
+    // The micro SD card in front, at the lower right.
+    QPainterPath card;
+    const QRectF c(150, 130, 90, 112);
+    card.moveTo(c.left() + 10, c.top());
+    card.lineTo(c.right() - 30, c.top());
+    card.lineTo(c.right(), c.top() + 30);
+    card.lineTo(c.right(), c.bottom() - 10);
+    card.quadTo(c.right(), c.bottom(), c.right() - 10, c.bottom());
+    card.lineTo(c.left() + 10, c.bottom());
+    card.quadTo(c.left(), c.bottom(), c.left(), c.bottom() - 10);
+    card.lineTo(c.left(), c.top() + 10);
+    card.quadTo(c.left(), c.top(), c.left() + 10, c.top());
+    card.closeSubpath();
+    QLinearGradient cardFill(c.topLeft(), c.bottomLeft());
+    cardFill.setColorAt(0, QColor(0xff, 0xb3, 0x3d));
+    cardFill.setColorAt(1, QColor(0xe8, 0x86, 0x0c));
+    p.setPen(QPen(QColor(0x22, 0x2b, 0x38), small ? 10 : 6));
+    p.setBrush(cardFill);
+    p.drawPath(card);
+    if (!small) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x8a, 0x4e, 0x05));
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(c.left() + 14 + i * 15, c.top() + 12, 9, 24), 2, 2);
+    }
+    p.end();
+    return image;
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -785,6 +869,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, draw] : pictures) {
         ok = Save(draw(), folder, name) && ok;
+    }
+    for (int size : AppIconSizes) {
+        ok = Save(AppIcon(size), folder, QStringLiteral("nomenta-%1.png").arg(size)) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -122,18 +122,6 @@ std::string ReadFirstLine(const fs::path& path) {
     return line;
 }
 
-const char* TypeNameOf(TDriveKind kind) {
-    switch (kind) {
-    case TDriveKind::SdCard:
-        return "SD card";
-    case TDriveKind::UsbDrive:
-        return "USB drive";
-    case TDriveKind::RemovableDisk:
-        break;
-    }
-    return "Removable disk";
-}
-
 // The disks and volumes of the sysfs tree, resolved through their real paths: a
 // partition's folder sits inside its disk's folder, whatever either is called.
 class TSysfs {
@@ -278,7 +266,6 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources) {
         if (!sysfs.IsRemovable(disk, drive.Kind))
             continue;
         drive.RootPath = mount.MountPoint;
-        drive.TypeName = TypeNameOf(drive.Kind);
         drive.DeviceName = device.filename().string();
         const auto label = labels.find(drive.DeviceName);
         drive.DisplayName =
@@ -295,9 +282,8 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources) {
         // A reader slot without a card is a disk of size 0.
         const std::string size = ReadFirstLine(disk / "size");
         drive.HasMedium = !size.empty() && size.find_first_not_of('0') != std::string::npos;
-        drive.TypeName = TypeNameOf(drive.Kind);
         drive.DeviceName = name;
-        drive.DisplayName = drive.TypeName + " (" + name + ")";
+        drive.DisplayName = name;
         drives.push_back(std::move(drive));
     }
     return drives;

@@ -12,6 +12,7 @@
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/translation/FormLanguageTranslation.h"
+#include "ui/widgets/AppIcon.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
@@ -83,6 +84,8 @@ QString CaptionVersionText(const QString& fileVersion) {
 TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(parent), localisation_(localisation) {
     setObjectName(QStringLiteral("frmMain"));
     resize(1390, 671);
+    // The main window is the program: its icon is every window's.
+    InstallApplicationIcon();
 
     settings_ = std::make_unique<TMainSettings>(TMainSettings::DefaultPath(PathText(ProgramName())));
     dataFolder_ = PathText(nomenta::DataFolder());
@@ -119,7 +122,7 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
 
     UpdateCaption();
     LocaliseMainWindow();
-    NoteCommandLine();
+    NoteCommandLine(QCoreApplication::arguments());
 }
 
 TfrmMain::~TfrmMain() {
@@ -232,13 +235,23 @@ void TfrmMain::ReadWindowPlace() {
     setWindowState(Qt::WindowNoState);
 }
 
-void TfrmMain::NoteCommandLine() {
-    const QStringList arguments = QCoreApplication::arguments();
+QString LabelFileArgument(const QStringList& arguments) {
     if (arguments.size() < 2)
-        return;
-    const QFileInfo file(arguments.at(1));
+        return {};
+    const QString& first = arguments.at(1);
+    // A decimal number is the window the translation window tells about its saves.
+    bool number = false;
+    first.toULongLong(&number);
+    if (number)
+        return {};
+    const QFileInfo file(first);
     if (file.isFile() && file.suffix().compare(QStringLiteral("mtl"), Qt::CaseInsensitive) == 0)
-        commandLineFile_ = file.absoluteFilePath();
+        return file.absoluteFilePath();
+    return {};
+}
+
+void TfrmMain::NoteCommandLine(const QStringList& arguments) {
+    commandLineFile_ = LabelFileArgument(arguments);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -264,6 +277,13 @@ void TfrmMain::RestoreGridFocus() {
 
 void TfrmMain::StartMessage() {
     NewDocument(pfKAV, LanguageChinese, Text(TLConstant::Untitled, u"Untitled") + QStringLiteral(".mtl"));
+    // A label file the program was started with (from the file manager) opens in place
+    // of Getting Started; one that cannot be read has been reported, and Getting
+    // Started offers the other ways in.
+    if (!commandLineFile_.isEmpty() && OpenDocument(commandLineFile_)) {
+        ReturnFocusToGrid();
+        return;
+    }
     ShowGettingStarted(StartOption());
 }
 
@@ -605,11 +625,14 @@ bool TfrmMain::SaveFileAs() {
     request.ProposedName = QFileInfo(currentFileName_).completeBaseName() + QStringLiteral(".mtl");
     request.Filter = Text(TLConstant::NomentaFiles, u"Nomenta files") + QStringLiteral(" (*.mtl)");
     const QString path = AskSaveFileName(this, request);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        ReturnFocusToGrid();
         return false;
+    }
     lastFolder_ = QFileInfo(path).absolutePath();
     const bool saved = SaveDocumentTo(path);
     StoreStartOption(1);
+    ReturnFocusToGrid();
     return saved;
 }
 
@@ -622,11 +645,12 @@ void TfrmMain::OpenFile() {
     request.Folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
     request.Filter = Text(TLConstant::NomentaFiles, u"Nomenta files") + QStringLiteral(" (*.mtl)");
     const QString path = AskOpenFileName(this, request);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    cardDrive_.clear();
-    productCode_ = 0;
-    OpenDocument(path);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        cardDrive_.clear();
+        productCode_ = 0;
+        OpenDocument(path);
+    }
+    ReturnFocusToGrid();
 }
 
 void TfrmMain::OpenButton() {
@@ -670,6 +694,16 @@ void TfrmMain::ShowFileError(const QString& message) {
                    {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
 }
 
+void TfrmMain::ReturnFocusToGrid() {
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    activateWindow();
+    TLabelGrid& grid = ActiveGrid();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != &grid && !grid.isAncestorOf(focus))
+        grid.setFocus(Qt::ActiveWindowFocusReason);
+}
+
 QWidget* TfrmMain::MessageOwner() {
     QWidget* modal = QApplication::activeModalWidget();
     return modal ? modal : this;
@@ -695,6 +729,10 @@ QStringList TfrmMain::RecentFiles() const {
 
 void TfrmMain::AddRecentFile(const QString& path) {
     nomenta::AddRecentFile(recentFiles_, PathText(path));
+}
+
+void TfrmMain::RemoveRecentFile(const QString& path) {
+    nomenta::RemoveRecentFile(recentFiles_, PathText(path));
 }
 
 TMainSettingsSnapshot TfrmMain::SettingsSnapshot() const {

@@ -79,6 +79,7 @@ public:
     bool WriteSettings();
     // Puts a label file first in the recent files.
     void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path) override;
     QStringList RecentFiles() const override;
     const TMainSettings& Settings() const { return *settings_; }
 
@@ -106,8 +107,12 @@ public:
     const TMainActions& Actions() const { return actions_; }
     // The text the status bar's product pane shows.
     QString ProductText() const;
-    // The first command-line argument when it named an existing ".mtl" file.
+    // The first command-line argument when it named an existing ".mtl" file; the start
+    // opens it in place of Getting Started.
     const QString& CommandLineFile() const { return commandLineFile_; }
+    // Notes the label file of the program's arguments (the constructor notes the
+    // program's own); takes effect when the window is first shown.
+    void NoteCommandLine(const QStringList& arguments);
 
     // An interface text as Unicode text.
     QString Text(int number, std::u16string_view englishDefault) const;
@@ -145,7 +150,6 @@ private:
     void ConnectDocument();
     void ReadWindowPlace();
     void RestoreGridFocus();
-    void NoteCommandLine();
     void StartMessage();
 
     // Rows for a label added to a list of the current family.
@@ -174,6 +178,9 @@ private:
     // The window a message box belongs over: the topmost modal window (the transfer's
     // progress window stays on top, and a box under it could not be reached), else this.
     QWidget* MessageOwner();
+    // After a window of its own closed: this window is the active one, with the
+    // keyboard in the grid of the active tab.
+    void ReturnFocusToGrid();
     TMainSettingsSnapshot SettingsSnapshot() const;
 
     TLocalisation& localisation_;
@@ -205,5 +212,10 @@ private:
 // The caption's version: the second to fourth numbers of the program's four-part
 // version ("1.0.0.0" reads "0.0.0").
 QString CaptionVersionText(const QString& fileVersion);
+
+// The label file named by the program's first argument (arguments as main receives
+// them, the program first): an existing file with the extension ".mtl", as an
+// absolute path; empty for anything else, a decimal number (a window to notify) included.
+QString LabelFileArgument(const QStringList& arguments);
 
 } // namespace nomenta

@@ -211,8 +211,10 @@ bool TLabelEditDelegate::eventFilter(QObject* object, QEvent* event) {
             // Enter confirms the name as it stands, changed or not: the label counts as done.
             edit->setModified(true);
         } else if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+            // The field edits its text as usual; what it holds when the edit ends is
+            // committed, even when nothing was left to delete.
+            edit->setModified(true);
             emit DeleteKeyInEditor(editedIndex_);
-            return true;
         } else if (key->matches(QKeySequence::Paste)) {
             emit PasteKeyInEditor(editedIndex_);
         }

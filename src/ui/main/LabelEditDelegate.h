@@ -52,7 +52,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 signals:
-    // Delete in the editor: the name of the row is to be committed empty.
+    // Delete in the editor, before the editor removes the character after the caret
+    // (or the selection) as any text field does: the row's label counts as done.
     void DeleteKeyInEditor(const QModelIndex& index);
     // Ctrl+V in the editor, before the editor pastes: the other selected rows get
     // the system clipboard's text.

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -131,6 +132,11 @@ TLabelGrid::TLabelGrid(TLabelGridContext& context, QWidget* parent)
         setColumnWidth(column, kColumnWidths[column]);
     // The status check box is kept with the labels but not shown.
     setColumnHidden(TLabelGridModel::ColumnStatus, true);
+    // The names are what the user works on: their column fills the window's width.
+    connect(columns, &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != TLabelGridModel::ColumnLabelName)
+            StretchLabelColumn();
+    });
     // Only a left click reaches here: the header takes no other button's press.
     connect(columns, &QHeaderView::sectionClicked, this, [this](int section) {
         const Qt::SortOrder order = proxy_->HeaderClicked(section);
@@ -154,6 +160,7 @@ void TLabelGrid::AddLabel(TQZLabel& label) {
 }
 
 void TLabelGrid::Clear() {
+    scrollWhenShown_ = false;
     model_->Clear();
 }
 
@@ -163,6 +170,9 @@ void TLabelGrid::BeginRebuild() {
 
 void TLabelGrid::EndRebuild() {
     model_->EndRebuild();
+    // A reset keeps the scroll position of the rows that went; the new ones start at the top.
+    if (!scrollWhenShown_)
+        verticalScrollBar()->setValue(0);
 }
 
 int TLabelGrid::RowCount() const {
@@ -216,7 +226,10 @@ std::vector<TQZLabel*> TLabelGrid::SelectedLabels() const {
 
 void TLabelGrid::FocusRow(int row, int column) {
     const QModelIndex target = proxy_->index(row, column);
-    scrollTo(target, QAbstractItemView::PositionAtCenter);
+    if (isVisible())
+        scrollTo(target, QAbstractItemView::PositionAtCenter);
+    else
+        scrollWhenShown_ = true;
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // The focus may already have been on this cell, with the editor closed since.
     if (column == TLabelGridModel::ColumnLabelName && !IsEditing())
@@ -370,12 +383,15 @@ QLineEdit* TLabelGrid::LabelEditor() const {
 }
 
 void TLabelGrid::OnDeleteKeyInEditor(const QModelIndex& index) {
-    if (!TLabelGridModel::LabelOf(index))
+    TQZLabel* label = TLabelGridModel::LabelOf(index);
+    if (!label)
         return;
-    model_->CommitTypedName(proxy_->mapToSource(index).row(), std::u16string());
-    // The field follows the committed name, so ending the edit later stores nothing else.
-    if (QLineEdit* editor = delegate_->Editor())
-        editor->setText(QString());
+    // Delete only edits the field: the name is committed from it when the edit ends.
+    // The label counts as done at once, as it would for a commit.
+    // A repaint, not a model change: the view would reload the open field from the label.
+    label->SetStatus(1);
+    viewport()->update();
+    AnnounceStatusChange();
 }
 
 void TLabelGrid::OnPasteKeyInEditor(const QModelIndex& index) {
@@ -466,6 +482,31 @@ void TLabelGrid::contextMenuEvent(QContextMenuEvent* event) {
     const QModelIndex current = currentIndex();
     if (TLabelGridModel::LabelOf(current))
         ShowPopupMenu(viewport()->mapToGlobal(visualRect(current).center()));
+}
+
+void TLabelGrid::StretchLabelColumn() {
+    int others = 0;
+    for (int column = 0; column < TLabelGridModel::ColumnCount; ++column)
+        if (column != TLabelGridModel::ColumnLabelName && !isColumnHidden(column))
+            others += columnWidth(column);
+    const int width = std::max(kColumnWidths[TLabelGridModel::ColumnLabelName], viewport()->width() - others);
+    if (columnWidth(TLabelGridModel::ColumnLabelName) != width)
+        setColumnWidth(TLabelGridModel::ColumnLabelName, width);
+}
+
+void TLabelGrid::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    if (!scrollWhenShown_)
+        return;
+    scrollWhenShown_ = false;
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool TLabelGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        StretchLabelColumn();
+    return QTreeView::viewportEvent(event);
 }
 
 void TLabelGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -36,7 +36,8 @@ public:
     // Rows. A row only refers to its label: empty the grid before the labels go.
     void AddLabel(TQZLabel& label);
     void Clear();
-    // Brackets a rebuild so that thousands of AddLabel calls make one reset.
+    // Brackets a rebuild so that thousands of AddLabel calls make one reset. The new
+    // rows show from the top.
     void BeginRebuild();
     void EndRebuild();
 
@@ -57,7 +58,8 @@ public:
     // the label column).
     void GoToRow(int row);
     // Restores a stored focus: the first row whose label has the number is focused,
-    // in the column when it exists, scrolled to the middle; false when no row has it.
+    // in the column when it exists, scrolled to the middle (when the grid is next shown,
+    // if it is hidden now); false when no row has it.
     bool FocusLabelNumber(int number, int column);
 
     // Look.
@@ -95,7 +97,7 @@ public:
     QLineEdit* LabelEditor() const;
 
 signals:
-    // A typed name was committed (also an empty one by Delete in the editor); the
+    // A typed name was committed; the
     // owner forgets its last search.
     void TextCommitted(nomenta::TQZLabel* label);
     // Status flags may have changed; the owner recomputes its counters.
@@ -108,6 +110,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     using LabelChange = void (*)(TQZLabel& label, const TLabelGridContext& context);
@@ -119,6 +123,8 @@ private:
     void OnPasteKeyInEditor(const QModelIndex& index);
     void ShowPopupMenu(const QPoint& globalPos);
     void AnnounceStatusChange();
+    // The label column takes the width the other columns leave, never less than its own.
+    void StretchLabelColumn();
 
     TLabelGridContext& context_;
     TLabelGridModel* model_;
@@ -127,6 +133,9 @@ private:
     QMenu* popupMenu_ = nullptr;
     // Set while the focus moves for a reason that must not open the editor (a right click).
     bool holdEditor_ = false;
+    // The focused row was set while the grid was hidden (a tab not shown): a hidden grid
+    // has no height to centre a row in, so it is scrolled into view when it shows.
+    bool scrollWhenShown_ = false;
 };
 
 } // namespace nomenta

@@ -158,4 +158,8 @@ void AddRecentFile(std::vector<std::string>& recentFiles, const std::string& pat
     recentFiles.insert(recentFiles.begin(), path);
 }
 
+void RemoveRecentFile(std::vector<std::string>& recentFiles, const std::string& path) {
+    std::erase_if(recentFiles, [&](const std::string& p) { return SamePath(p, path); });
+}
+
 } // namespace nomenta

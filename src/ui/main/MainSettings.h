@@ -108,5 +108,7 @@ bool RecentFileUsable(const std::string& path);
 // Puts the path first: inserted when missing, moved up when further down; paths
 // compare without regard to letter case.
 void AddRecentFile(std::vector<std::string>& recentFiles, const std::string& path);
+// Takes a path (in any letter case) out of the recent files.
+void RemoveRecentFile(std::vector<std::string>& recentFiles, const std::string& path);
 
 } // namespace nomenta

@@ -23,6 +23,7 @@ void TfrmMain::ShowGettingStarted(int startOption) {
         return family;
     };
     TfrmGettingStarted::Execute(this, *this, startOption, chooser);
+    ReturnFocusToGrid();
 }
 
 void TfrmMain::TransferToCard() {
@@ -30,6 +31,7 @@ void TfrmMain::TransferToCard() {
     // keeps a name being typed from waiting in its editor behind the modal window.
     CommitEdits();
     TfrmSelectSDCard::Execute(this, *this);
+    ReturnFocusToGrid();
 }
 
 void TfrmMain::EditFileSetup() {
@@ -39,17 +41,20 @@ void TfrmMain::EditFileSetup() {
     TfrmEditFileSetup window(localisation_, *this, this);
     window.SetDocument(*document_);
     RunModal(window);
+    ReturnFocusToGrid();
 }
 
 void TfrmMain::ShowInfo() {
     TfrmInfo window(localisation_, this);
     RunModal(window);
+    ReturnFocusToGrid();
 }
 
 void TfrmMain::ShowAbout() {
     // Deletes itself when it closes.
     auto* about = new TfrmAboutBox(localisation_, this);
     RunModal(*about);
+    ReturnFocusToGrid();
 }
 
 } // namespace nomenta

@@ -668,7 +668,24 @@ void TfrmGettingStarted::RecentFileChosen(int row) {
     if (row < 0 || row >= vstRecentFiles->count())
         return;
     vstRecentFiles->FocusRow(row);
-    FinishWithFile(vstRecentFiles->item(row)->data(TStartList::ValueRole).toString(), false);
+    const QString path = vstRecentFiles->item(row)->data(TStartList::ValueRole).toString();
+    if (QFileInfo(path).isFile()) {
+        FinishWithFile(path, false);
+        return;
+    }
+    // Moved, deleted or on a card that is out: say so, as an open from the menu would,
+    // and forget the file, so that the list offers only what can be opened.
+    ShowMessageBox(this,
+                   Text(TLConstant::CannotOpenFile, u"Cannot open Nomenta file.") + QStringLiteral("\n") +
+                       QDir::toNativeSeparators(path),
+                   Text(TLConstant::ActionOpen, u"Open"), mkInformation, {mbkOK}, {Text(TLConstant::Ok, u"Ok")},
+                   InterfaceFontOf(localisation_));
+    mainWindow_.RemoveRecentFile(path);
+    QStringList remaining = recentFiles_;
+    remaining.removeAt(row);
+    SetRecentFiles(remaining);
+    if (vstRecentFiles->count() > 0)
+        vstRecentFiles->FocusRow(std::min(row, vstRecentFiles->count() - 1));
 }
 
 void TfrmGettingStarted::PanelTypeChosen(int index) {

@@ -59,6 +59,16 @@ TDriveListModel::TDriveListModel(const TLocalisation& localisation, const TRemov
         statusHints_[static_cast<std::size_t>(status)] =
             texts.HintId < 0 ? QString() : Q(localisation.GetLangTextW(texts.HintId, texts.Hint));
     }
+    for (platform::TDriveKind kind :
+         {platform::TDriveKind::RemovableDisk, platform::TDriveKind::UsbDrive, platform::TDriveKind::SdCard}) {
+        const TDriveKindTexts& texts = DriveKindTexts(kind);
+        kindTexts_[static_cast<std::size_t>(kind)] = Q(localisation.GetLangTextW(texts.TextId, texts.Text));
+    }
+}
+
+QString TDriveListModel::KindText(platform::TDriveKind kind) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < kindTexts_.size() ? kindTexts_[index] : kindTexts_[0];
 }
 
 void TDriveListModel::SetHeaderTexts(const QString& name, const QString& type, const QString& compatibility) {
@@ -97,7 +107,7 @@ QVariant TDriveListModel::data(const QModelIndex& index, int role) const {
         case ColumnName:
             return QString::fromStdString(drive.DisplayName);
         case ColumnType:
-            return QString::fromStdString(drive.TypeName);
+            return KindText(drive.Kind);
         case ColumnCompatibility:
             return StatusText(drive.Status);
         default:
@@ -341,7 +351,8 @@ void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column,
     QColor text = palette().color(QPalette::Active, QPalette::WindowText);
     if (focused)
         text = Qt::white;
-    else if (incompatibleInRed_ && drive.Status != csOk)
+    else if (incompatibleInRed_ && drive.Status != csOk && column == TDriveListModel::ColumnCompatibility)
+        // Only the verdict is the warning; the drive's name and kind read as usual.
         text = IncompatibleText();
     painter.setClipRect(cell);
     painter.setFont(font());
@@ -361,7 +372,7 @@ void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column,
         break;
     }
     case TDriveListModel::ColumnType:
-        drawText(kTypeIndent, QString::fromStdString(drive.TypeName));
+        drawText(kTypeIndent, model_->KindText(drive.Kind));
         break;
     case TDriveListModel::ColumnCompatibility: {
         const QPixmap& picture = drive.Status == csOk ? compatiblePicture_ : incompatiblePicture_;

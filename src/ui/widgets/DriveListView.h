@@ -28,12 +28,15 @@ public:
     // The drive's TCardStatus as an int, for every column.
     static constexpr int StatusRole = Qt::UserRole + 1;
 
-    // The five verdicts' texts and hints are looked up once, here.
+    // The five verdicts' texts and hints and the names of the drive kinds are looked up
+    // once, here, in the interface language.
     TDriveListModel(const TLocalisation& localisation, const TRemovableDriveList& drives, QObject* parent = nullptr);
 
     void SetHeaderTexts(const QString& name, const QString& type, const QString& compatibility);
     QString StatusText(TCardStatus status) const;
     QString StatusHint(TCardStatus status) const;
+    // The Type column's name of a kind of drive.
+    QString KindText(platform::TDriveKind kind) const;
 
     // The drive list was refilled (all rows change) or re-judged in place.
     void Reset();
@@ -48,6 +51,7 @@ private:
     const TRemovableDriveList& drives_;
     std::array<QString, 5> statusTexts_;
     std::array<QString, 5> statusHints_;
+    std::array<QString, 3> kindTexts_; // by TDriveKind
     std::array<QString, ColumnCount> headers_;
 };
 

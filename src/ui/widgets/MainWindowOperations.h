@@ -47,6 +47,8 @@ public:
     virtual QString LastFolder() const = 0;
     // Recently used label files, most recent first.
     virtual QStringList RecentFiles() const = 0;
+    // Drops a recent file that can no longer be opened.
+    virtual void RemoveRecentFile(const QString& path) = 0;
     // The page Getting Started opens on next time (0 Recommended, 1 Recent); kept in
     // memory until the next full write of the settings.
     virtual void StoreStartOption(int option) = 0;

@@ -1,6 +1,8 @@
 #include "ui/widgets/ModalWindows.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -16,12 +18,22 @@ std::function<int(QDialog&)>& Runner() {
 } // namespace
 
 int RunModal(QDialog& window) {
+    // A window that closes right after the one it opened (the transfer after its
+    // progress window, Getting Started after its import message) leaves no window
+    // active, and the keyboard reaches nothing until a click: the owner takes it back.
+    const QPointer<QWidget> owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    int result = 0;
     if (Runner()) {
         // A copy: the function may replace itself while it works the window.
         const std::function<int(QDialog&)> runner = Runner();
-        return runner(window);
+        result = runner(window);
+    } else {
+        // The About box deletes itself here.
+        result = window.exec();
     }
-    return window.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
 }
 
 void SetModalRunnerForTests(std::function<int(QDialog&)> runner) {

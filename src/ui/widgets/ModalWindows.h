@@ -6,9 +6,9 @@ class QDialog;
 
 namespace nomenta {
 
-// Runs a window's modal loop and returns its result. Every secondary window that the
-// main window opens (Getting Started, the card window, Edit File Setup, Info, About)
-// goes through here.
+// Runs a window's modal loop and returns its result; then the window it was opened
+// over is the active one again. Every secondary window that the main window opens
+// (Getting Started, the card window, Edit File Setup, Info, About) goes through here.
 int RunModal(QDialog& window);
 
 // Tests only: from now on RunModal hands each window, built and not yet shown, to this

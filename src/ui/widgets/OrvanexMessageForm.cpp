@@ -97,6 +97,37 @@ int KeepOnScreen(int position, int size, int screenStart, int screenSize) {
     return position;
 }
 
+// The answers to a question are reached with Alt and a letter, as in any desktop
+// dialog, also when the language file gives their captions without a "&": the first
+// letter of a Latin caption, else the English letter after the caption ("是(&Y)").
+QString WithAccelerator(TMessageButton button, const QString& caption) {
+    QChar letter;
+    switch (button) {
+    case mbkYes:
+        letter = QLatin1Char('Y');
+        break;
+    case mbkNo:
+        letter = QLatin1Char('N');
+        break;
+    case mbkCancel:
+        letter = QLatin1Char('C');
+        break;
+    default:
+        return caption;
+    }
+    if (caption.isEmpty() || caption.contains(QLatin1Char('&')))
+        return caption;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c.isSpace())
+            continue;
+        if (c.isLetter() && c.unicode() < 0x80)
+            return QString(caption).insert(i, QLatin1Char('&'));
+        break;
+    }
+    return caption + QStringLiteral("(&") + letter + QLatin1Char(')');
+}
+
 } // namespace
 
 TOrvanexMessageForm::TOrvanexMessageForm(QWidget* owner, const QString& message, const QString& caption,
@@ -175,12 +206,14 @@ TOrvanexMessageForm::TOrvanexMessageForm(QWidget* owner, const QString& message,
     int buttonLeft = (clientWidth - buttonRowWidth) / 2;
     const int buttonTop = iconTextHeight + vertMargin + vertSpacing;
     for (int i = 0; i < count; ++i) {
-        const TButtonKindInfo& info = InfoOf(buttons[static_cast<std::size_t>(i)]);
-        const QString text = i < captions.size() ? captions[i] : QString::fromLatin1(info.DefaultCaption);
+        const TMessageButton kind = buttons[static_cast<std::size_t>(i)];
+        const TButtonKindInfo& info = InfoOf(kind);
+        const QString text =
+            i < captions.size() ? WithAccelerator(kind, captions[i]) : QString::fromLatin1(info.DefaultCaption);
         auto* button = new QPushButton(text, this);
         button->setObjectName(QString::fromLatin1(info.Name));
-        // A message box has no default button: Enter must not answer a question
-        // the user has not read.
+        // A message box has no default button: Enter must not answer a question the
+        // user has not read. Enter presses the button that has the focus (keyPressEvent).
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setGeometry(buttonLeft, buttonTop, buttonWidth, buttonHeight);
@@ -229,6 +262,17 @@ void TOrvanexMessageForm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Enter presses the focused button, as Space does: the user chose that button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
+        QWidget* focused = focusWidget();
+        for (QPushButton* button : Buttons) {
+            if (button == focused) {
+                button->click();
+                event->accept();
+                return;
+            }
+        }
+    }
     // Without a cancel button Escape answers nothing; only the close box closes
     // the box without a button.
     if (event->key() == Qt::Key_Escape) {
@@ -263,7 +307,12 @@ int ShowMessageBox(QWidget* owner, const QString& message, const QString& captio
         NextAnswer = nullptr;
         return answer(*box);
     }
-    return box->exec();
+    const int result = box->exec();
+    // The box gives the keyboard back to the window it was shown over.
+    if (QWidget* window = box->parentWidget(); window != nullptr && window->isVisible()) {
+        window->activateWindow();
+    }
+    return result;
 }
 
 } // namespace nomenta

@@ -76,6 +76,18 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             Hover(window.DriveList(), 1);
             QVERIFY(!test::SaveScreenshot(window, "card-window" + suffix).isEmpty());
+            // The kinds of drive are named in the interface language.
+            QStringList kinds;
+            for (int row = 0; row < window.DriveList().RowCount(); ++row)
+                kinds << window.DriveList().model()->index(row, TDriveListModel::ColumnType).data().toString();
+            kinds.removeDuplicates();
+            kinds.sort();
+            QStringList expected = chinese ? QStringList{QStringLiteral("SD 卡"), QStringLiteral("USB 驱动器"),
+                                                         QStringLiteral("可移动磁盘")}
+                                           : QStringList{QStringLiteral("SD card"), QStringLiteral("USB drive"),
+                                                         QStringLiteral("Removable disk")};
+            expected.sort();
+            QCOMPARE(kinds, expected);
         }
         {
             TfrmTransfertProgress running(*localisation);

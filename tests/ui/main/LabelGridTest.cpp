@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -350,24 +351,105 @@ private slots:
         QCOMPARE(test.Editor()->text(), QString());
     }
 
-    void deleteInTheEditorCommitsAnEmptyName() {
+    void aFocusRestoredWhileHiddenScrollsWhenTheGridShows() {
+        LabelTab zones;
+        for (int number = 1; number <= 60; ++number)
+            zones.Add(number, "Zone " + std::to_string(number));
+        TLabelGridContext context;
+        QWidget tab;
+        tab.resize(640, 300);
+        auto* grid = new TLabelGrid(context, &tab);
+        grid->resize(640, 300);
+        grid->BeginRebuild();
+        for (std::size_t i = 0; i < zones.list.Count(); ++i)
+            grid->AddLabel(zones.At(i));
+        grid->EndRebuild();
+        grid->SortOn(TLabelGridModel::ColumnNumber, Qt::AscendingOrder);
+        // As the main window restores the focus of the grid on a tab not shown.
+        grid->hide();
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        QVERIFY(grid->FocusLabelNumber(40, TLabelGridModel::ColumnLabelName));
+        QCOMPARE(grid->FocusedRow(), 39);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+
+        grid->show();
+        QCoreApplication::processEvents();
+        const QRect row = grid->visualRect(grid->model()->index(39, 0));
+        QVERIFY(grid->viewport()->rect().contains(row));
+        QVERIFY(grid->indexAt(QPoint(4, 4)).row() > 0);
+
+        // A rebuild shows the new rows from the top.
+        grid->BeginRebuild();
+        grid->Clear();
+        for (std::size_t i = 0; i < zones.list.Count(); ++i)
+            grid->AddLabel(zones.At(i));
+        grid->EndRebuild();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->indexAt(QPoint(4, 4)).row(), 0);
+    }
+
+    void theLabelColumnFillsTheWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("labelWidth"); // -1: what the other columns leave
+        QTest::newRow("wide") << 1200 << -1;
+        QTest::newRow("wider still") << 1600 << -1;
+        QTest::newRow("narrower than the columns") << 400 << 300;
+    }
+    void theLabelColumnFillsTheWidth() {
+        QFETCH(int, width);
+        QFETCH(int, labelWidth);
         LabelTab zones;
         zones.Add(1, "Zone 01", u"Hall");
         GridUnderTest test;
         test.Show({&zones});
-        QSignalSpy committed(&test.grid, &TLabelGrid::TextCommitted);
+        test.grid.resize(width, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(test.grid.columnWidth(TLabelGridModel::ColumnNumber), 55);
+        QCOMPARE(test.grid.columnWidth(TLabelGridModel::ColumnDefaultName), 200);
+        const int expected = labelWidth >= 0 ? labelWidth : test.grid.viewport()->width() - 55 - 200;
+        QCOMPARE(test.grid.columnWidth(TLabelGridModel::ColumnLabelName), expected);
+        QVERIFY(expected >= 300);
+    }
+
+    void deleteInTheEditorEditsTheFieldAsAnyTextField_data() {
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("committed");
+        QTest::newRow("character after the caret") << 1 << 0 << QStringLiteral("Hll");
+        QTest::newRow("selection") << 1 << 2 << QStringLiteral("Hl");
+        QTest::newRow("whole name selected") << 0 << 4 << QString();
+        QTest::newRow("caret at the end") << 4 << 0 << QStringLiteral("Hall");
+    }
+
+    void deleteInTheEditorEditsTheFieldAsAnyTextField() {
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, committed);
+        LabelTab zones;
+        zones.Add(1, "Zone 01", u"Hall");
+        GridUnderTest test;
+        test.Show({&zones});
+        QSignalSpy statusChanged(&test.grid, &TLabelGrid::StatusChanged);
         test.Click(0, TLabelGridModel::ColumnLabelName);
         QVERIFY(test.Editor());
+        if (selectionLength > 0)
+            test.Editor()->setSelection(selectionStart, selectionLength);
+        else
+            test.Editor()->setCursorPosition(selectionStart);
         QTest::keyClick(test.Editor(), Qt::Key_Delete);
 
-        QVERIFY(zones.At(0).LabelName().empty());
+        // The label is done at once; the name waits in the field until the edit ends.
         QCOMPARE(zones.At(0).Status(), 1);
-        QCOMPARE(committed.count(), 1);
+        QVERIFY(statusChanged.count() >= 1);
         QVERIFY(test.Editor());
-        QCOMPARE(test.Editor()->text(), QString());
-        // Ending the edit afterwards keeps the empty name.
+        QCOMPARE(test.Editor()->text(), committed);
+        QCOMPARE(Q(zones.At(0).LabelName()), QStringLiteral("Hall"));
+        QSignalSpy textCommitted(&test.grid, &TLabelGrid::TextCommitted);
         test.grid.EndEdit();
-        QVERIFY(zones.At(0).LabelName().empty());
+        QCOMPARE(Q(zones.At(0).LabelName()), committed);
+        QCOMPARE(textCommitted.count(), 1);
+        QCOMPARE(zones.At(0).Status(), 1);
     }
 
     void ctrlVFillsTheOtherSelectedRows_data() {

@@ -22,8 +22,11 @@
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +177,23 @@ TfrmTransfertProgress* TransferAndFollow(TfrmSelectSDCard& cardWindow, QStringLi
     return cardWindow.ProgressWindow();
 }
 
+// The names of the process's threads, without the idle threads of Qt's own pool, which
+// end with the application object.
+QStringList ProgramThreads() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name != QStringLiteral("Thread (pooled)"))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
 QStringList StepStatuses(int count) {
     QStringList statuses{QStringLiteral("0 / 0")};
     for (int step = 1; step <= count; ++step)
@@ -274,6 +294,82 @@ private slots:
         QCOMPARE(errand.ProductPane(), QStringLiteral("QZ80 | KAV | Chinese"));
         QVERIFY(!restarted.Document().Modified());
         QCOMPARE(errand.messages.size(), 1);
+    }
+
+    void theMainWindowHasTheKeyboardAfterEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("import at start") << "import";
+        QTest::newRow("transfer") << "transfer";
+        QTest::newRow("info") << "info";
+    }
+    void theMainWindowHasTheKeyboardAfterEveryWindow() {
+        QFETCH(QString, window);
+        TErrand errand;
+        if (window == "import")
+            errand.gettingStarted = [&](TfrmGettingStarted& start) { errand.ImportFromTheCard(start); };
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        if (window == "transfer") {
+            errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+                cardWindow.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
+                cardWindow.activateWindow();
+                QStringList statuses;
+                TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
+                QVERIFY(progress);
+                QVERIFY(progress->Succeeded);
+                progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                QTRY_VERIFY(!cardWindow.ProgressWindow());
+                QVERIFY(!cardWindow.isVisible());
+            };
+            errand.Action("ActSaveToSDCard")->trigger();
+        } else if (window == "info") {
+            errand.otherWindow = [](QDialog& info) {
+                info.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&info));
+                info.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), &info);
+                info.accept();
+            };
+            errand.Action("ActInfo")->trigger();
+        }
+        QCOMPARE(errand.opened.size(), window == "import" ? 1 : 2);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+        TLabelGrid& grid = main.Grid(errand.Tabs().currentIndex() + 1);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == &grid || grid.isAncestorOf(focus));
+    }
+
+    void afterATransferTheProgramEndsPromptly() {
+        TErrand errand;
+        const QStringList threadsBefore = ProgramThreads();
+        errand.gettingStarted = [&](TfrmGettingStarted& start) { errand.ImportFromTheCard(start); };
+        QVERIFY(errand.Start());
+        errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+            cardWindow.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cardWindow));
+            QStringList statuses;
+            TfrmTransfertProgress* progress = TransferAndFollow(cardWindow, statuses);
+            QVERIFY(progress);
+            QVERIFY(progress->Succeeded);
+            progress->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            QTRY_VERIFY(!cardWindow.ProgressWindow());
+        };
+        errand.Action("ActSaveToSDCard")->trigger();
+        QCOMPARE(errand.opened.size(), 2);
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(errand.window->close());
+        errand.window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qint64 closing = clock.elapsed();
+        // A thread left behind (the transfer's worker, a drive watcher) would keep the
+        // process alive after its window closed.
+        QCOMPARE(ProgramThreads(), threadsBefore);
+        // Far above the few milliseconds it takes, far below the second and more that a
+        // thread waiting out a sleep would add.
+        QVERIFY2(closing < 700, qPrintable(QStringLiteral("%1 ms").arg(closing)));
     }
 
     void aCardCopyThatCannotBeWrittenGivesOneLocalisedMessage_data() {

@@ -6,6 +6,7 @@
 #include "ui/main/MainSettings.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -224,6 +225,41 @@ private slots:
         QVERIFY(!window->isMinimized());
         if (!maximisedAgain)
             QCOMPARE(window->geometry(), QRect(40, 30, 700, 500));
+    }
+
+    void gridsShowTheirFirstRowsDespiteARestoredFocus_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("start") << "start";
+        QTest::newRow("new") << "new";
+        QTest::newRow("open") << "open";
+    }
+    void gridsShowTheirFirstRowsDespiteARestoredFocus() {
+        QFETCH(QString, operation);
+        TTestDocuments documents;
+        TLocalisation localisation;
+        StartTestLocalisation(localisation, kEnglishSystem);
+        // Tab 1 is shown; the grids of tabs 2 and 3 had a focused row far down.
+        WriteText(WindowSettingsPath(), "[MainForm]\nLeft=0\nTop=0\nWidth=800\nHeight=400\nWindowState=0\n"
+                                        "[pgCtrlMain]\nTabIndex=0\n[vstLabel_2]\nNumber=10\nColumn=2\n"
+                                        "[vstLabel_3]\nNumber=40\nColumn=2\n");
+        auto window = ShowStartedMainWindow(localisation);
+        QVERIFY(window);
+        if (operation == "new") {
+            window->NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
+        } else if (operation == "open") {
+            const QString path = documents.File(QStringLiteral("labels.mtl"));
+            QVERIFY(window->SaveDocumentTo(path));
+            QVERIFY(window->OpenDocument(path));
+        }
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain"));
+        for (int tab : {2, 3}) {
+            tabs->setCurrentIndex(tab - 1);
+            QCoreApplication::processEvents();
+            TLabelGrid& grid = window->Grid(tab);
+            QVERIFY(grid.RowCount() > 40);
+            QCOMPARE(grid.verticalScrollBar()->value(), 0);
+            QCOMPARE(grid.indexAt(QPoint(4, 4)).row(), 0);
+        }
     }
 
     void theFontSizeSetsTheRowHeight() {

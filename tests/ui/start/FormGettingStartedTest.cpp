@@ -216,6 +216,79 @@ private slots:
         QVERIFY(!askedToImport);
     }
 
+    void aRecentFileThatIsGoneIsReportedAndDropped_data() {
+        QTest::addColumn<bool>("anotherFile");
+        QTest::newRow("one of two") << true;
+        QTest::newRow("the only one") << false;
+    }
+    void aRecentFileThatIsGoneIsReportedAndDropped() {
+        QFETCH(bool, anotherFile);
+        TCardTestEnvironment environment;
+        QTemporaryDir folder;
+        const QString gone = folder.filePath(QStringLiteral("gone.mtl"));
+        const QString there = folder.filePath(QStringLiteral("there.mtl"));
+        QStringList recent{gone};
+        if (anotherFile) {
+            TLocalisation localisation;
+            WriteLabelFile(localisation, there.toStdString(), pfKAV, 19, std::filesystem::file_time_type::clock::now());
+            recent << there;
+        }
+        TStartUnderTest test(1, recent);
+        auto* files = test.Child<TStartList>("vstRecentFiles");
+        QCOMPARE(files->count(), recent.size());
+        test.AnswerNextMessage();
+        test.ClickRow(*files, 0);
+
+        QCOMPARE(test.messageCaption, QStringLiteral("Open"));
+        QVERIFY(test.messageText.startsWith(QStringLiteral("Cannot open Nomenta file.")));
+        QVERIFY(test.messageText.contains(QStringLiteral("gone.mtl")));
+        QVERIFY(!test.mainWindow->recentFiles.contains(gone));
+        QCOMPARE(test.mainWindow->openDocumentCalls, 0);
+        QVERIFY(test.window->isVisible());
+        QCOMPARE(files->count(), anotherFile ? 1 : 0);
+        QCOMPARE(!test.Child<QLabel>("lblNoRecentFiles")->isHidden(), !anotherFile);
+        if (anotherFile) {
+            QCOMPARE(files->item(0)->data(TStartList::ValueRole).toString(), there);
+            // What is left still opens.
+            test.ClickRow(*files, 0);
+            QCOMPARE(test.mainWindow->openDocumentCalls, 1);
+            QVERIFY(test.Closed());
+        }
+    }
+
+    void onlyTheVerdictOfAnIncompatibleDriveIsRed() {
+        TCardTestEnvironment environment;
+        environment.AddCard("GOOD", 19, 3);
+        environment.AddCard("BAD", 32, 3);
+        TStartUnderTest test;
+        test.window->resize(900, 600);
+        TDriveListView& devices = test.window->DeviceList();
+        QCOMPARE(devices.RowCount(), 2);
+        const int bad = devices.Drives()[0].Status == csOk ? 1 : 0;
+        QCOMPARE(devices.Drives()[static_cast<std::size_t>(bad)].Status, csLanguageMismatch);
+        // The compatible row has the focus, so the incompatible one is painted as a plain row.
+        devices.FocusRow(1 - bad);
+        QCOMPARE(devices.FocusedRow(), 1 - bad);
+        QTest::mouseMove(test.window.get(), QPoint(1, 1));
+
+        const QImage picture = devices.viewport()->grab().toImage();
+        const auto redPixels = [&](int column, int indent) {
+            const QRect row = devices.visualRect(devices.model()->index(bad, column));
+            int red = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left() + indent; x <= row.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    red += c.red() > 140 && c.green() < 90 && c.blue() < 90;
+                }
+            return red;
+        };
+        // The name (past its icon) and the kind are written in the usual colour...
+        QCOMPARE(redPixels(TDriveListModel::ColumnName, 50), 0);
+        QCOMPARE(redPixels(TDriveListModel::ColumnType, 0), 0);
+        // ...and the verdict in red.
+        QVERIFY(redPixels(TDriveListModel::ColumnCompatibility, 30) > 20);
+    }
+
     void anIncompatibleCardCannotBeImported() {
         TCardTestEnvironment environment;
         environment.AddCard("CARD", 32, 3);
@@ -321,10 +394,14 @@ private slots:
         QCOMPARE(recent->count(), 2);
         QCOMPARE(recent->item(1)->text(), QStringLiteral("site.mtl"));
 
+        test.AnswerNextMessage();
         test.ClickRow(*recent, 0);
         QVERIFY(test.window->isVisible());
         QCOMPARE(test.mainWindow->openDocumentCalls, 0);
-        test.ClickRow(*recent, 1);
+        QCOMPARE(test.messageCaption, QStringLiteral("Open"));
+        QCOMPARE(recent->count(), 1);
+        test.messageCaption.clear();
+        test.ClickRow(*recent, 0);
         QVERIFY(test.Closed());
         QCOMPARE(test.mainWindow->CurrentFileName(), existing);
         QCOMPARE(test.mainWindow->document.PanelFamily(), pfDLNX);

@@ -104,6 +104,10 @@ public:
     void SetCardDrive(const QString& drive) override { cardDrive = drive; }
     QString LastFolder() const override { return lastFolder; }
     QStringList RecentFiles() const override { return recentFiles; }
+    void RemoveRecentFile(const QString& path) override {
+        Calls.append(QStringLiteral("RemoveRecentFile ") + path);
+        recentFiles.removeAll(path);
+    }
     void StoreStartOption(int option) override { startOption = option; }
     int StartOption() const override { return startOption; }
     int GridFontSize() const override { return 12; }

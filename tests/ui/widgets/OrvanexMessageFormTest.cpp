@@ -178,8 +178,8 @@ private slots:
     void captionsMatchButtonsByPosition() {
         const auto box = CreateMessageBox(nullptr, "是否保存更改？", "Caption", mkConfirmation, YesNoCancel,
                                           {QStringLiteral("是"), QStringLiteral("否")}, ChineseFont);
-        QCOMPARE(ButtonOf(*box, "Yes")->text(), QStringLiteral("是"));
-        QCOMPARE(ButtonOf(*box, "No")->text(), QStringLiteral("否"));
+        QCOMPARE(ButtonOf(*box, "Yes")->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(ButtonOf(*box, "No")->text(), QStringLiteral("否(&N)"));
         QCOMPARE(ButtonOf(*box, "Cancel")->text(), QStringLiteral("Cancel"));
     }
 
@@ -240,13 +240,11 @@ private slots:
         QCOMPARE(answer, 2);
     }
 
-    void escapeAndEnterDoNotAnswer() {
+    void escapeDoesNotAnswer() {
         bool stillOpen = false;
         const int answer = AnswerModalBox(
             [&](TOrvanexMessageForm& box) {
                 QTest::keyClick(&box, Qt::Key_Escape);
-                QTest::keyClick(ButtonOf(box, "Yes"), Qt::Key_Return);
-                QTest::keyClick(&box, Qt::Key_Enter);
                 stillOpen = box.isVisible();
                 ButtonOf(box, "No")->click();
             },
@@ -255,6 +253,78 @@ private slots:
                                       EnglishFont);
             });
         QVERIFY(stillOpen);
+        QCOMPARE(answer, 7);
+    }
+
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter on No") << "No" << int(Qt::Key_Return) << 7;
+        QTest::newRow("keypad Enter on Cancel") << "Cancel" << int(Qt::Key_Enter) << 2;
+        QTest::newRow("Space on No") << "No" << int(Qt::Key_Space) << 7;
+        QTest::newRow("Enter on Yes") << "Yes" << int(Qt::Key_Return) << 6;
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        bool noDefault = false;
+        const int answer = AnswerModalBox(
+            [&](TOrvanexMessageForm& box) {
+                noDefault = true;
+                for (QPushButton* each : box.findChildren<QPushButton*>())
+                    noDefault = noDefault && !each->isDefault() && !each->autoDefault();
+                QPushButton* target = box.findChild<QPushButton*>(button);
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key(key));
+            },
+            [] {
+                return ShowMessageBox(nullptr, "Save changes?", "Touchscreen Nomenta", mkConfirmation, YesNoCancel,
+                                      {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
+                                      EnglishFont);
+            });
+        QVERIFY(noDefault);
+        QCOMPARE(answer, result);
+    }
+
+    void answersGetAltShortcuts_data() {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("English from the language file")
+            << QStringList{"Yes", "No", "Cancel"} << QStringList{"&Yes", "&No", "&Cancel"};
+        QTest::newRow("accelerators kept")
+            << QStringList{"Y&es", "&No", "Can&cel"} << QStringList{"Y&es", "&No", "Can&cel"};
+        QTest::newRow("Chinese") << QStringList{"是", "否", "取消"} << QStringList{"是(&Y)", "否(&N)", "取消(&C)"};
+    }
+    void answersGetAltShortcuts() {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, shown);
+        const auto box = CreateMessageBox(nullptr, "Save changes?", "Touchscreen Nomenta", mkConfirmation, YesNoCancel,
+                                          captions, EnglishFont);
+        QCOMPARE(ButtonOf(*box, "Yes")->text(), shown.at(0));
+        QCOMPARE(ButtonOf(*box, "No")->text(), shown.at(1));
+        QCOMPARE(ButtonOf(*box, "Cancel")->text(), shown.at(2));
+        // Other buttons keep the caller's caption as it is.
+        const auto ok = CreateMessageBox(nullptr, "Done", "Caption", mkInformation, {mbkOK}, {"Ok"}, EnglishFont);
+        QCOMPARE(ButtonOf(*ok, "OK")->text(), QStringLiteral("Ok"));
+    }
+
+    void altAndTheLetterAnswers() {
+        const int answer = AnswerModalBox(
+            [&](TOrvanexMessageForm& box) {
+                // Shortcuts reach the active window only.
+                box.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), &box);
+                QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
+                // The shortcut presses the button as a click with the mouse shows it.
+                QTRY_VERIFY(!box.isVisible());
+            },
+            [] {
+                return ShowMessageBox(nullptr, "Save changes?", "Touchscreen Nomenta", mkConfirmation, YesNoCancel,
+                                      {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
+                                      EnglishFont);
+            });
         QCOMPARE(answer, 7);
     }
 
@@ -308,7 +378,7 @@ private slots:
             CreateMessageBox(nullptr, "是否保存更改？", "触摸屏", mkConfirmation, YesNoCancel,
                              {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消")}, ChineseFont);
         QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n是(Y)   否(N)   取消   \r\n")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n是(Y)   否(N)   取消(C)   \r\n")));
     }
 
     void boxIsCentredOnOwnerAndKeptOnScreen_data() {
