@@ -26,6 +26,11 @@ const std::array kCommands{
                 "Lists removable drives with their card verdict, judges a folder as a card, transfers a label "
                 "document onto a card, or tells what an import from a card would open.",
                 RunCard},
+    TCliCommand{"report", "nomenta-cli report FILE.mtl OUT [--categories CODES]",
+                "Writes the label report that Print makes, in the format of OUT's extension (.pdf, .rtf, .txt, "
+                ".htm, .html, .xls, .csv). CODES: report category codes separated by commas (default: every "
+                "category of the document's family); CSV, HTML and Excel files hold the first category's table.",
+                RunReport},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {

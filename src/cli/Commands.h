@@ -12,5 +12,6 @@ int RunDump(std::span<const std::string> args, TCliIo io);
 int RunHeader(std::span<const std::string> args, TCliIo io);
 int RunNames(std::span<const std::string> args, TCliIo io);
 int RunCard(std::span<const std::string> args, TCliIo io);
+int RunReport(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli
