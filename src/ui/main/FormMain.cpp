@@ -168,6 +168,7 @@ void TfrmMain::ConnectActions() {
     connect(a.ActLoadFromSDCard, &QAction::triggered, this, [this] { ShowGettingStarted(0); });
     connect(a.ActTranslate, &QAction::triggered, this, [this] { ActiveGrid().EndEdit(); });
     connect(a.ActSaveToSDCard, &QAction::triggered, this, &TfrmMain::TransferToCard);
+    connect(a.ActPrint, &QAction::triggered, this, &TfrmMain::PrintLabels);
     connect(a.ActFileSetup, &QAction::triggered, this, &TfrmMain::EditFileSetup);
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
