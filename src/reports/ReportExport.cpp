@@ -235,37 +235,49 @@ std::string RtfExport(const TReportLayout& layout, const std::string& fontFamily
            "\r\n";
     const std::string cellEdges[3] = {std::to_string(Twips(20.35)), std::to_string(Twips(101.1)),
                                       std::to_string(Twips(G::ContentWidth))};
+    // Every band takes exactly its height (exact line spacing, exact row heights), so
+    // that a word processor breaks the pages where the layout does.
+    const auto exactLine = [](double millimetres) {
+        return "\\sl-" + std::to_string(Twips(millimetres)) + "\\slmult0";
+    };
+    const std::string textLine = exactLine(4.2);
     for (std::size_t p = 0; p < layout.Pages.size(); ++p) {
+        double bottom = G::MarginTop; // where the last band ended
         for (const TReportBand& band : layout.Pages[p].Bands) {
             const auto texts = Texts(band);
             switch (band.Kind) {
             case TBandKind::PageHeader:
-                out += "\\pard\\plain" + std::string(p > 0 ? "\\pagebb" : "") + "\\sb" + std::to_string(Twips(3.2)) +
-                       "\\sa" + std::to_string(Twips(3)) + "\\f0\\fs24\\b " +
+                out += "\\pard\\plain" + std::string(p > 0 ? "\\pagebb" : "") + exactLine(3.2 + 4.2) + "\\sa" +
+                       std::to_string(Twips(band.Height - 3.2 - 4.2)) + "\\f0\\fs24\\b " +
                        (texts.empty() ? "" : RtfEscaped(texts[0]->Text)) + "\\b0\\par\r\n";
                 break;
             case TBandKind::ColumnHeader:
             case TBandKind::Detail: {
                 const bool header = band.Kind == TBandKind::ColumnHeader;
-                out += "\\trowd\\trgaph57\\trleft0\\trrh" + std::to_string(Twips(band.Height));
+                out += "\\trowd\\trgaph57\\trleft0\\trpaddt0\\trpaddb0\\trpaddft3\\trpaddfb3\\trrh-" +
+                       std::to_string(Twips(band.Height));
                 for (const std::string& edge : cellEdges) {
                     out +=
                         header ? "\\clcbpat2\\clbrdrt\\brdrs\\brdrw20\\brdrcf1" : "\\clbrdrt\\brdrs\\brdrw10\\brdrcf3";
-                    out += "\\cellx" + edge;
+                    out += "\\clvertalc\\cellx" + edge;
                 }
                 out += "\r\n";
                 for (std::size_t i = 0; i < texts.size(); ++i)
-                    out += std::string("\\pard\\plain\\intbl") + (i == 0 ? "\\qc" : "\\ql") + "\\f0\\fs24" +
+                    out += std::string("\\pard\\plain\\intbl") + (i == 0 ? "\\qc" : "\\ql") + textLine + "\\f0\\fs24" +
                            (header ? "\\b " : " ") + RtfEscaped(texts[i]->Text) + "\\cell";
                 out += "\\row\r\n";
                 break;
             }
             case TBandKind::PageFooter:
-                out += "\\pard\\plain\\brdrt\\brdrs\\brdrw20\\sb" + std::to_string(Twips(1.4)) + "\\tqr\\tx" +
-                       cellEdges[2] + "\\f0\\fs24 " + (texts.size() > 0 ? RtfEscaped(texts[0]->Text) : "") + "\\tab " +
+                // Down to the footer's place; the footer line keeps some room below it
+                // so that rounding never pushes it onto a page of its own.
+                out += "\\pard\\plain\\sb" + std::to_string(Twips(band.Top - bottom)) + "\\brdrt\\brdrs\\brdrw20" +
+                       textLine + "\\tqr\\tx" + cellEdges[2] + "\\f0\\fs24 " +
+                       (texts.size() > 0 ? RtfEscaped(texts[0]->Text) : "") + "\\tab " +
                        (texts.size() > 1 ? RtfEscaped(texts.back()->Text) : "") + "\\par\r\n";
                 break;
             }
+            bottom = band.Top + band.Height;
         }
     }
     out += "}\r\n";

@@ -268,6 +268,31 @@ TEST_F(ReportFileTest, LibreOfficeReadsEveryPageOfTheRtf) {
     EXPECT_EQ(Occurrences(text, "Label Name"), 3u); // the column header on both pages and of the second table
 }
 
+TEST_F(ReportFileTest, AWordProcessorBreaksTheRtfPagesWhereTheLayoutDoes) {
+    if (!Installed("libreoffice") || !Installed("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    const fs::path rtf = folder_ / "pages.rtf";
+    std::string error;
+    const std::vector<TReportTable> tables{Table(0, 8), Table(1, 140), Table(2, 50)};
+    ASSERT_TRUE(Write(TReportFormat::Rtf, tables, rtf, error)) << error;
+    const std::size_t pages = LayOutReport(tables, kTexts).Pages.size();
+    ASSERT_EQ(pages, 5u);
+    const fs::path pdf = Convert(rtf, "pdf", "pdf");
+    EXPECT_NE(Run("pdfinfo " + pdf.string()).find("Pages:           5\n"), std::string::npos);
+    // Each page ends with its own footer.
+    const std::string text = Run("pdftotext -layout " + pdf.string() + " -");
+    std::size_t at = 0;
+    for (int page = 1; page <= 5; ++page) {
+        const std::size_t footer = text.find("Page " + std::to_string(page) + "/5", at);
+        ASSERT_NE(footer, std::string::npos) << page;
+        const std::size_t pageEnd = text.find('\f', at);
+        if (pageEnd != std::string::npos) {
+            EXPECT_LT(footer, pageEnd) << "the footer of page " << page << " is not on that page";
+        }
+        at = pageEnd == std::string::npos ? footer : pageEnd + 1;
+    }
+}
+
 class ReportWriteFailureTest : public ReportFileTest, public testing::WithParamInterface<TReportFormat> {};
 
 TEST_P(ReportWriteFailureTest, NamesTheFileAndLeavesNothingBehind) {
