@@ -2,6 +2,7 @@
 
 #include "reports/ReportExport.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -29,13 +30,19 @@ void PaintLogo(QPainter& painter, const QRectF& box) {
     painter.fillRect(mark, blue);
     painter.setPen(QPen(Qt::white, std::max(1.0, box.height() * 0.12)));
     painter.drawEllipse(mark.center(), box.height() * 0.28, box.height() * 0.28);
+    const QString name = QStringLiteral("ORVANEX SECURITY SYSTEMS");
+    const QRectF text(box.left() + box.height(), box.top(), box.width() - box.height(), box.height());
     QFont font(kReportFontFamily);
     font.setBold(true);
-    font.setPixelSize(std::max(1, static_cast<int>(box.height() * 0.5)));
+    int size = std::max(1, static_cast<int>(box.height() * 0.55));
+    font.setPixelSize(size);
+    // The name shrinks until it fits beside the mark.
+    while (size > 1 && QFontMetricsF(font).horizontalAdvance(name) > text.width() - 2) {
+        font.setPixelSize(--size);
+    }
     painter.setFont(font);
     painter.setPen(blue);
-    const QRectF text(box.left() + box.height(), box.top(), box.width() - box.height(), box.height());
-    painter.drawText(text, Qt::AlignCenter, QStringLiteral("ORVANEX SECURITY SYSTEMS"));
+    painter.drawText(text, Qt::AlignCenter, name);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/reports/FormReportPreview.h"
+#include "ui/reports/ReportPainter.h"
 
 #include "ui/support/Screenshot.h"
 #include "ui/support/TestLanguages.h"
@@ -197,6 +198,26 @@ private slots:
         QVERIFY(!window.SaveAs(target, 5).has_value());
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].contains("\"" + target + "\""), qPrintable(messages[0]));
+    }
+
+    void aPageDrawsItsBandsWhereTheLayoutPutsThem() {
+        const TRun run;
+        constexpr double scale = 4; // pixels per millimetre
+        const QImage page = RenderReportPage(run.Layout, 20, scale);
+        QCOMPARE(page.size(), QSize(864, 1118)); // US Letter
+        // The second column header of page 21 (zones after the last users): its blue-grey
+        // background beside the text, white paper below the footer.
+        const TReportBand* zoneHeader = nullptr;
+        for (const TReportBand& band : run.Layout.Pages[20].Bands)
+            if (band.Kind == TBandKind::ColumnHeader && band.Code == 2)
+                zoneHeader = &band;
+        QVERIFY(zoneHeader != nullptr);
+        const QPoint inHeader(static_cast<int>(190 * scale), static_cast<int>((zoneHeader->Top + 4) * scale));
+        QCOMPARE(page.pixelColor(inHeader), QColor(240, 240, 255));
+        QCOMPARE(page.pixelColor(QPoint(400, 1116)), QColor(Qt::white));
+        const QString folder = QStringLiteral(NOMENTA_TEST_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(page.save(folder + "/ReportPage-Chinese.png"));
     }
 
     void screenshot() {
