@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -218,6 +222,44 @@ private slots:
         const QString folder = QStringLiteral(NOMENTA_TEST_BINARY_DIR "/screenshots");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(page.save(folder + "/ReportPage-Chinese.png"));
+    }
+
+    void printingARangeSendsThosePages_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("firstRow"); // the first row number on the first sheet
+        QTest::newRow("all") << 0 << 0 << 25 << 1;
+        QTest::newRow("2 to 4") << 2 << 4 << 3 << 50;
+        QTest::newRow("past the end") << 24 << 99 << 2 << 128; // zones 128 to 176
+    }
+    void printingARangeSendsThosePages() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, pages);
+        QFETCH(int, firstRow);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler-utils is not installed");
+        const TRun run;
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("printed.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QVERIFY(PrintReport(printer, run.Layout, first, last));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(printed.count(QChar('\f')), pages);
+        // Qt's own PDF maps some glyphs back to the wrong characters (look-alike
+        // radicals) and loses the footer's digits, so only the row numbers are read.
+        const QString firstSheet = printed.section(QChar('\f'), 0, 0);
+        const QRegularExpressionMatch row =
+            QRegularExpression("^\\s*(\\d+)\\s", QRegularExpression::MultilineOption).match(firstSheet);
+        QVERIFY2(row.hasMatch(), qPrintable(firstSheet.left(300)));
+        QCOMPARE(row.captured(1).toInt(), firstRow);
     }
 
     void screenshot() {
