@@ -8,13 +8,15 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
     qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk libcairo2-dev
     libxcb1-dev
     xvfb xauth
     fuse3 fusefat dosfstools
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream shared-mime-info)
+    # Real readers of the report exports: pdftotext and pdfinfo, LibreOffice.
+    packages+=(poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)
 fi
 
 missing=()

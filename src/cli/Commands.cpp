@@ -31,6 +31,11 @@ const std::array kCommands{
                 "mnemonics, surrounding blanks, closing marks, label lengths, the file's code page) and prints "
                 "one line per failing text: ID KEY: reason. Without --master the master beside the file is used.",
                 RunLan},
+    TCliCommand{"report", "nomenta-cli report FILE.mtl OUT [--categories CODES]",
+                "Writes the label report that Print makes, in the format of OUT's extension (.pdf, .rtf, .txt, "
+                ".htm, .html, .xls, .csv). CODES: report category codes separated by commas (default: every "
+                "category of the document's family); CSV, HTML and Excel files hold the first category's table.",
+                RunReport},
 };
 
 int RunHelp(std::span<const std::string>, TCliIo io) {

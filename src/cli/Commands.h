@@ -13,5 +13,6 @@ int RunHeader(std::span<const std::string> args, TCliIo io);
 int RunNames(std::span<const std::string> args, TCliIo io);
 int RunCard(std::span<const std::string> args, TCliIo io);
 int RunLan(std::span<const std::string> args, TCliIo io);
+int RunReport(std::span<const std::string> args, TCliIo io);
 
 } // namespace nomenta::cli

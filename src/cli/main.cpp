@@ -8,3 +8,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     return nomenta::cli::RunCli(args, {std::cout, std::cerr});
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig and cairo (the PDF report) keep their font caches for the life of the
+// process; the leak checker of a sanitized build is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}
+#endif

@@ -175,6 +175,7 @@ void TfrmMain::ConnectActions() {
         RunLanguageTranslation(localisation_, this, translationFile_, [this] { ReloadLanguages(); });
     });
     connect(a.ActSaveToSDCard, &QAction::triggered, this, &TfrmMain::TransferToCard);
+    connect(a.ActPrint, &QAction::triggered, this, &TfrmMain::PrintLabels);
     connect(a.ActFileSetup, &QAction::triggered, this, &TfrmMain::EditFileSetup);
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);

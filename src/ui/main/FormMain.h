@@ -137,6 +137,9 @@ public:
     // Edit File Setup with the document (the action and the product pane).
     void EditFileSetup();
     void ShowInfo();
+    // The Print action: the report selection, then the chosen categories printed or
+    // previewed (ui/reports/ReportRun.cpp).
+    void PrintLabels();
     // The About box frees itself when it closes.
     void ShowAbout();
 

@@ -1,0 +1,364 @@
+#include "ui/reports/FormReportPreview.h"
+
+#include "localisation/DateTime.h"
+#include "localisation/Folders.h"
+#include "ui/reports/ReportPainter.h"
+#include "ui/widgets/LangText.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/MainIcons.h"
+#include "ui/widgets/ModalWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nomenta {
+
+namespace {
+
+constexpr double kScreenPixelsPerMillimetre = 96 / 25.4;
+constexpr int kZoomToFit = 8;
+constexpr int kZoomToWidth = 9;
+
+struct TSaveFormat {
+    const char* Filter;
+    TReportFormat Format;
+    const char* Extension;
+};
+
+// The order of the save dialog's list; RTF is chosen at first, PDF comes last.
+constexpr TSaveFormat kSaveFormats[] = {
+    {"HTML document (*.HTM)", TReportFormat::Htm, ".htm"}, {"Excel spreadsheet (*.XLS)", TReportFormat::Xls, ".xls"},
+    {"RTF File (*.RTF)", TReportFormat::Rtf, ".rtf"},      {"Comma Separated (*.CSV)", TReportFormat::Csv, ".csv"},
+    {"Text file (*.TXT)", TReportFormat::Txt, ".txt"},     {"PDF document (*.pdf)", TReportFormat::Pdf, ".pdf"},
+};
+
+} // namespace
+
+TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const TReportLayout& layout,
+                                       const TReportTable& firstTable, QWidget* parent)
+    : QDialog(parent), localisation_(localisation), layout_(layout), firstTable_(firstTable) {
+    setObjectName("ReportPreviewForm");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(LangText(localisation, 226, u"Report Preview"));
+    ShowMessage = [this](const QString& message) {
+        QMessageBox::information(this, QApplication::applicationName(), message, QMessageBox::Ok);
+    };
+    AskSaveFile = [this]() -> std::optional<std::pair<QString, int>> {
+        const std::string folder = DataFolder();
+        QDir().mkpath(QString::fromStdString(folder));
+        QFileDialog dialog(this, QStringLiteral("Save report"), QString::fromStdString(folder));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(SaveFilters());
+        dialog.selectNameFilter(SaveFilters()[DefaultSaveFilter()]);
+        dialog.setDefaultSuffix("RTF");
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return std::pair{dialog.selectedFiles().first(),
+                         static_cast<int>(SaveFilters().indexOf(dialog.selectedNameFilter()))};
+    };
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName("tlbPreview");
+    const auto action = [&](const char* name, TMainIcon icon, const QString& text) {
+        QAction* a = toolbar->addAction(DrawnMainIcon(icon), text);
+        a->setObjectName(name);
+        return a;
+    };
+    QAction* first = action("ActFirstPage", TMainIcon::FindPrevious, QStringLiteral("First page"));
+    QAction* prior = action("ActPriorPage", TMainIcon::FindPrevious, QStringLiteral("Previous page"));
+    QAction* next = action("ActNextPage", TMainIcon::FindNext, QStringLiteral("Next page"));
+    QAction* last = action("ActLastPage", TMainIcon::FindNext, QStringLiteral("Last page"));
+    toolbar->addSeparator();
+    QAction* save = action("ActSave", TMainIcon::Save, QStringLiteral("Save"));
+    toolbar->addSeparator();
+    QAction* print = action("ActPrint", TMainIcon::Print, QStringLiteral("Print"));
+    toolbar->addSeparator();
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName("cmbZoom");
+    zoomBox_->setEditable(true);
+    zoomBox_->setInsertPolicy(QComboBox::NoInsert);
+    zoomBox_->setFixedWidth(123);
+    zoomBox_->setMaxVisibleItems(10);
+    zoomBox_->addItems({"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%",
+                        LangText(localisation, 185, u"Zoom To Fit"),
+                        LangText(localisation, 186, u"Zoom To Page Width")});
+    zoomBox_->setCurrentIndex(4);
+    zoomBox_->installEventFilter(this);
+    zoomBox_->lineEdit()->installEventFilter(this);
+    toolbar->addWidget(zoomBox_);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setFixedWidth(177);
+    auto* thumbnailTab = new QWidget(tabs);
+    thumbnailTab->setObjectName("tabThumbnails");
+    thumbnails_ = new QListWidget(thumbnailTab);
+    thumbnails_->setObjectName("lstThumbnails");
+    auto* thumbnailLayout = new QVBoxLayout(thumbnailTab);
+    thumbnailLayout->setContentsMargins(0, 0, 0, 0);
+    thumbnailLayout->addWidget(thumbnails_);
+    thumbnails_->setViewMode(QListView::ListMode);
+    tabs->addTab(thumbnailTab, LangText(localisation, 184, u"Thumbnails"));
+    const double thumbnailScale = 140 / layout.PageWidth;
+    for (std::size_t i = 0; i < layout.Pages.size(); ++i) {
+        // The page below a 10-pixel margin, its number at the top left on the button face.
+        const QImage page = RenderReportPage(layout, i, thumbnailScale);
+        QPixmap cell(page.width() + 10, page.height() + 10);
+        cell.fill(palette().color(QPalette::Base));
+        QPainter painter(&cell);
+        painter.drawImage(10, 10, page);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(10, 10, page.width() - 1, page.height() - 1);
+        const QString number = QString::number(i + 1);
+        const QRect label(0, 0, painter.fontMetrics().horizontalAdvance(number) + 6, painter.fontMetrics().height());
+        painter.fillRect(label, palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(label, Qt::AlignCenter, number);
+        painter.end();
+        auto* item = new QListWidgetItem(QIcon(cell), QString(), thumbnails_);
+        item->setToolTip(number);
+    }
+    thumbnails_->setIconSize(QSize(150, 191));
+
+    pageArea_ = new QScrollArea(this);
+    pageArea_->setObjectName("scrPage");
+    pageArea_->setBackgroundRole(QPalette::Dark);
+    pageArea_->setAlignment(Qt::AlignCenter);
+    pageView_ = new QLabel;
+    pageView_->setObjectName("lblPage");
+    pageArea_->setWidget(pageView_);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(tabs);
+    splitter->addWidget(pageArea_);
+    splitter->setStretchFactor(1, 1);
+
+    auto* status = new QStatusBar(this);
+    auto* progress = new QLabel(status);
+    progress->setObjectName("pnlProgress");
+    progress->setFixedWidth(40);
+    progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pagePanel_ = new QLabel(status);
+    pagePanel_->setObjectName("pnlPage");
+    pagePanel_->setFixedWidth(120);
+    auto* title = new QLabel(status);
+    title->setObjectName("pnlTitle");
+    title->setMinimumWidth(50);
+    status->addWidget(progress);
+    status->addWidget(pagePanel_);
+    status->addWidget(title, 1);
+
+    auto* layoutBox = new QVBoxLayout(this);
+    layoutBox->setContentsMargins(0, 0, 0, 0);
+    layoutBox->setSpacing(0);
+    layoutBox->addWidget(toolbar);
+    layoutBox->addWidget(splitter, 1);
+    layoutBox->addWidget(status);
+
+    LocaliseForm(this, LabelFontOf(localisation), 12);
+
+    // The pages are laid out before the window opens: Save and Print are ready.
+    const bool hasPages = !layout.Pages.empty();
+    save->setEnabled(hasPages);
+    print->setEnabled(hasPages);
+    connect(first, &QAction::triggered, this, [this] { GoToPage(1); });
+    connect(prior, &QAction::triggered, this, [this] { GoToPage(currentPage_ - 1); });
+    connect(next, &QAction::triggered, this, [this] { GoToPage(currentPage_ + 1); });
+    connect(last, &QAction::triggered, this, [this] { GoToPage(PageCount()); });
+    connect(save, &QAction::triggered, this, &TReportPreviewForm::Save);
+    connect(print, &QAction::triggered, this, &TReportPreviewForm::Print);
+    connect(thumbnails_, &QListWidget::currentRowChanged, this, [this](int row) { GoToPage(row + 1); });
+    connect(zoomBox_, qOverload<int>(&QComboBox::activated), this,
+            [this] { QTimer::singleShot(0, this, &TReportPreviewForm::ApplyZoom); });
+
+    resize(1000, 760);
+    SetZoom(75);
+    GoToPage(1);
+    if (!hasPages)
+        pagePanel_->setText(LangText(localisation, 105, u"Page") + " 0/0");
+}
+
+int TReportPreviewForm::PageCount() const {
+    return static_cast<int>(layout_.Pages.size());
+}
+
+void TReportPreviewForm::GoToPage(int page) {
+    if (page < 1 || page > PageCount())
+        return;
+    currentPage_ = page;
+    ShowPage();
+    pageArea_->horizontalScrollBar()->setValue(0);
+    pageArea_->verticalScrollBar()->setValue(0);
+    pagePanel_->setText(LangText(localisation_, 105, u"Page") + " " + QString::number(page) + "/" +
+                        QString::number(PageCount()));
+    const QSignalBlocker block(thumbnails_);
+    thumbnails_->setCurrentRow(page - 1);
+}
+
+void TReportPreviewForm::ShowPage() {
+    if (currentPage_ < 1)
+        return;
+    const QImage image = RenderReportPage(layout_, static_cast<std::size_t>(currentPage_ - 1),
+                                          kScreenPixelsPerMillimetre * zoom_ / 100.0);
+    pageView_->setPixmap(QPixmap::fromImage(image));
+    pageView_->resize(image.size());
+}
+
+void TReportPreviewForm::SetZoom(int percent) {
+    zoom_ = percent;
+    ShowPage();
+}
+
+void TReportPreviewForm::ApplyZoom() {
+    const int index = zoomBox_->currentIndex();
+    const QString text = zoomBox_->currentText();
+    if (index == kZoomToFit && text == zoomBox_->itemText(kZoomToFit)) {
+        fitMode_ = 1;
+        const QSize room = pageArea_->viewport()->size();
+        const double byWidth = room.width() / (layout_.PageWidth * kScreenPixelsPerMillimetre);
+        const double byHeight = room.height() / (layout_.PageHeight * kScreenPixelsPerMillimetre);
+        SetZoom(std::max(1, static_cast<int>(std::min(byWidth, byHeight) * 100)));
+        return;
+    }
+    if (index == kZoomToWidth && text == zoomBox_->itemText(kZoomToWidth)) {
+        fitMode_ = 2;
+        const int room = pageArea_->viewport()->width() - pageArea_->verticalScrollBar()->sizeHint().width();
+        SetZoom(std::max(1, static_cast<int>(room / (layout_.PageWidth * kScreenPixelsPerMillimetre) * 100)));
+        return;
+    }
+    QString value = text.trimmed();
+    if (value.endsWith('%'))
+        value.chop(1);
+    bool whole = false;
+    const int percent = value.toInt(&whole);
+    const auto restore = [this] { zoomBox_->setEditText(QString::number(lastValidZoom_) + "%"); };
+    if (!whole) {
+        ShowMessage(QStringLiteral("Error zoom value"));
+        restore();
+        return;
+    }
+    if (percent < 10 || percent > 500) {
+        ShowMessage(QStringLiteral("Error Zoom Range"));
+        restore();
+        return;
+    }
+    fitMode_ = 0;
+    lastValidZoom_ = percent;
+    zoomBox_->setEditText(QString::number(percent) + "%");
+    SetZoom(percent);
+}
+
+bool TReportPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == zoomBox_ || watched == zoomBox_->lineEdit()) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                zoomBox_->lineEdit()->end(false);
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab) {
+                QTimer::singleShot(0, this, &TReportPreviewForm::ApplyZoom);
+                return key->key() != Qt::Key_Tab;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TReportPreviewForm::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlOnly = event->modifiers() == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_PageUp:
+        GoToPage(ctrlOnly ? 1 : currentPage_ - 1);
+        return;
+    case Qt::Key_Home:
+        GoToPage(1);
+        return;
+    case Qt::Key_PageDown:
+        GoToPage(ctrlOnly ? PageCount() : currentPage_ + 1);
+        return;
+    case Qt::Key_End:
+        GoToPage(PageCount());
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TReportPreviewForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (fitMode_ != 0)
+        ApplyZoom();
+}
+
+QStringList TReportPreviewForm::SaveFilters() {
+    QStringList filters;
+    for (const TSaveFormat& format : kSaveFormats)
+        filters << QString::fromLatin1(format.Filter);
+    return filters;
+}
+
+int TReportPreviewForm::DefaultSaveFilter() {
+    return 2;
+}
+
+std::optional<QString> TReportPreviewForm::SaveAs(const QString& path, int filterIndex) {
+    if (filterIndex < 0 || filterIndex >= static_cast<int>(std::size(kSaveFormats)))
+        filterIndex = DefaultSaveFilter();
+    const TSaveFormat& format = kSaveFormats[filterIndex];
+    std::string target = path.toStdString();
+    // The data exports carry their own extension whatever the name typed.
+    if (format.Format == TReportFormat::Htm || format.Format == TReportFormat::Xls ||
+        format.Format == TReportFormat::Csv)
+        target = PathWithExtension(target, format.Extension);
+    const TDateTime now = NowDateTime();
+    std::string error;
+    if (!WriteReport(format.Format, layout_, firstTable_, DataExportTextsOf(localisation_, now), target, error)) {
+        ShowMessage(QString::fromStdString(error));
+        return std::nullopt;
+    }
+    return QString::fromStdString(target);
+}
+
+void TReportPreviewForm::Save() {
+    if (const auto answer = AskSaveFile())
+        SaveAs(answer->first, answer->second);
+}
+
+void TReportPreviewForm::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, PageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    PrintReport(printer, layout_, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+} // namespace nomenta

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reports/ReportLayout.h"
+
+#include <QImage>
+
+class QPainter;
+class QPrinter;
+
+namespace nomenta {
+
+// Draws a laid-out report page with its top left corner at the painter's origin,
+// at a scale in device pixels per millimetre: the preview, its thumbnails and the
+// printer all draw the same pages the PDF and the page exports carry.
+void PaintReportPage(QPainter& painter, const TReportPage& page, double pixelsPerMillimetre);
+// The page as a white picture of its paper's proportions.
+QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double pixelsPerMillimetre);
+// Prints pages first to last (1-based, 0 and 0 for all) of the report. False when the
+// printer could not be started.
+bool PrintReport(QPrinter& printer, const TReportLayout& layout, int firstPage, int lastPage);
+
+} // namespace nomenta

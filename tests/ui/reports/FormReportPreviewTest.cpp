@@ -1,0 +1,279 @@
+#include "ui/reports/FormReportPreview.h"
+#include "ui/reports/ReportPainter.h"
+
+#include "ui/support/Screenshot.h"
+#include "ui/support/TestLanguages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace nomenta;
+
+// fontconfig and cairo (the PDF export) keep their font caches for the life of the
+// process; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}
+
+namespace {
+
+TReportTable Table(int code, int rows, const std::string& name) {
+    TReportTable table;
+    table.Code = code;
+    table.DefaultCaption = code == 1 ? "Default User Label" : "Default Zone Label";
+    table.LabelCaption = code == 1 ? "User Label" : "Label Name";
+    for (int i = 1; i <= rows; ++i)
+        table.Rows.push_back(
+            {std::to_string(i), (code == 1 ? "用户 " : "防区 ") + std::to_string(i), name + std::to_string(i)});
+    return table;
+}
+
+// Users and zones of a KAV document: 999 and 192 rows, 25 pages.
+struct TRun {
+    std::vector<TReportTable> Tables{Table(1, 999, "张三"), Table(2, 192, "前门")};
+    TReportLayout Layout = LayOutReport(Tables, {"Label", "Printed 1/2/2026, 3:04 PM", "Page"});
+};
+
+QString PagePanel(const TReportPreviewForm& window) {
+    return window.findChild<QLabel*>("pnlPage")->text();
+}
+
+void EnterZoom(TReportPreviewForm& window, const QString& text) {
+    auto* box = window.findChild<QComboBox*>("cmbZoom");
+    box->lineEdit()->selectAll();
+    box->lineEdit()->setText(text);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class FormReportPreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void zoomTakesWholePercentagesFrom10To500() {
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        QStringList messages;
+        window.ShowMessage = [&](const QString& message) { messages << message; };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = window.findChild<QComboBox*>("cmbZoom");
+        QCOMPARE(box->currentText(), QStringLiteral("75%"));
+        QCOMPARE(window.Zoom(), 75);
+
+        struct TStep {
+            QString Typed;
+            QString Message;
+            QString Shown;
+            int Zoom;
+        };
+        const TStep steps[] = {{"250", "", "250%", 250},
+                               {"600", "Error Zoom Range", "250%", 250},
+                               {"abc", "Error zoom value", "250%", 250},
+                               {"", "Error zoom value", "250%", 250},
+                               {"10%", "", "10%", 10},
+                               {"9", "Error Zoom Range", "10%", 10},
+                               {"12.5", "Error zoom value", "10%", 10}};
+        for (const TStep& step : steps) {
+            messages.clear();
+            EnterZoom(window, step.Typed);
+            QCOMPARE(messages, step.Message.isEmpty() ? QStringList{} : QStringList{step.Message});
+            QCOMPARE(box->currentText(), step.Shown);
+            QCOMPARE(window.Zoom(), step.Zoom);
+        }
+        const int pageWidthAt10 = window.findChild<QLabel*>("lblPage")->width();
+        QVERIFY2(std::abs(pageWidthAt10 - 82) <= 1, qPrintable(QString::number(pageWidthAt10))); // 215.9 mm at 96 dpi
+    }
+
+    void keysAndButtonsPageThrough() {
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int count = window.PageCount();
+        QCOMPARE(count, static_cast<int>(run.Layout.Pages.size()));
+        QCOMPARE(PagePanel(window), QStringLiteral("Page 1/%1").arg(count));
+        const auto trigger = [&](const char* name) { window.findChild<QAction*>(name)->trigger(); };
+        trigger("ActPriorPage");
+        QCOMPARE(window.CurrentPage(), 1);
+        trigger("ActNextPage");
+        QCOMPARE(window.CurrentPage(), 2);
+        trigger("ActLastPage");
+        QCOMPARE(window.CurrentPage(), count);
+        trigger("ActNextPage");
+        QCOMPARE(window.CurrentPage(), count);
+        QCOMPARE(PagePanel(window), QStringLiteral("Page %1/%1").arg(count));
+        QCOMPARE(window.findChild<QListWidget*>("lstThumbnails")->currentRow(), count - 1);
+
+        QTest::keyClick(&window, Qt::Key_Home);
+        QCOMPARE(window.CurrentPage(), 1);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QCOMPARE(window.CurrentPage(), 2);
+        QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(window.CurrentPage(), count);
+        QTest::keyClick(&window, Qt::Key_PageUp);
+        QCOMPARE(window.CurrentPage(), count - 1);
+        QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(window.CurrentPage(), 1);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(window.CurrentPage(), count);
+        window.findChild<QListWidget*>("lstThumbnails")->setCurrentRow(4);
+        QCOMPARE(window.CurrentPage(), 5);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
+    void saveFormatsInOrderWithRtfFirstChosen() {
+        QCOMPARE(TReportPreviewForm::SaveFilters(),
+                 (QStringList{"HTML document (*.HTM)", "Excel spreadsheet (*.XLS)", "RTF File (*.RTF)",
+                              "Comma Separated (*.CSV)", "Text file (*.TXT)", "PDF document (*.pdf)"}));
+        QCOMPARE(TReportPreviewForm::SaveFilters()[TReportPreviewForm::DefaultSaveFilter()],
+                 QStringLiteral("RTF File (*.RTF)"));
+    }
+
+    void saveWritesTheChosenFormat_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("XLS named .txt") << "report.txt" << 1 << "report.xls"
+                                        << ""
+                                        << "";
+        QTest::newRow("CSV: users only") << "report.csv" << 3 << "report.csv"
+                                         << "\"999\",\"用户 999\",\"张三999\""
+                                         << "前门";
+        QTest::newRow("RTF: every page") << "report.rtf" << 2 << "report.rtf"
+                                         << "Page 25/25"
+                                         << "";
+        QTest::newRow("HTML named .x") << "report.x" << 0 << "report.htm"
+                                       << "<td>张三1</td>"
+                                       << "前门";
+    }
+    void saveWritesTheChosenFormat() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, holds);
+        QFETCH(QString, lacks);
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        QCOMPARE(run.Layout.Pages.size(), 25u);
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        QTemporaryDir folder;
+        window.AskSaveFile = [&]() -> std::optional<std::pair<QString, int>> {
+            return std::pair{folder.filePath(typed), filter};
+        };
+        window.findChild<QAction*>("ActSave")->trigger();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+        QFile file(folder.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (written.endsWith(".xls"))
+            QVERIFY(bytes.startsWith("\xD0\xCF\x11\xE0"));
+        if (written.endsWith(".rtf"))
+            QVERIFY(bytes.contains(holds.toUtf8()));
+        else if (!holds.isEmpty())
+            QVERIFY(QString::fromUtf8(bytes).contains(holds));
+        if (!lacks.isEmpty())
+            QVERIFY(!QString::fromUtf8(bytes).contains(lacks));
+    }
+
+    void aFailedSaveSaysWhichFile() {
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        QStringList messages;
+        window.ShowMessage = [&](const QString& message) { messages << message; };
+        QTemporaryDir folder;
+        const QString target = folder.filePath("missing/report.pdf");
+        QVERIFY(!window.SaveAs(target, 5).has_value());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains("\"" + target + "\""), qPrintable(messages[0]));
+    }
+
+    void aPageDrawsItsBandsWhereTheLayoutPutsThem() {
+        const TRun run;
+        constexpr double scale = 4; // pixels per millimetre
+        const QImage page = RenderReportPage(run.Layout, 20, scale);
+        QCOMPARE(page.size(), QSize(864, 1118)); // US Letter
+        // The second column header of page 21 (zones after the last users): its blue-grey
+        // background beside the text, white paper below the footer.
+        const TReportBand* zoneHeader = nullptr;
+        for (const TReportBand& band : run.Layout.Pages[20].Bands)
+            if (band.Kind == TBandKind::ColumnHeader && band.Code == 2)
+                zoneHeader = &band;
+        QVERIFY(zoneHeader != nullptr);
+        const QPoint inHeader(static_cast<int>(190 * scale), static_cast<int>((zoneHeader->Top + 4) * scale));
+        QCOMPARE(page.pixelColor(inHeader), QColor(240, 240, 255));
+        QCOMPARE(page.pixelColor(QPoint(400, 1116)), QColor(Qt::white));
+        const QString folder = QStringLiteral(NOMENTA_TEST_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(page.save(folder + "/ReportPage-Chinese.png"));
+    }
+
+    void printingARangeSendsThosePages_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("firstRow"); // the first row number on the first sheet
+        QTest::newRow("all") << 0 << 0 << 25 << 1;
+        QTest::newRow("2 to 4") << 2 << 4 << 3 << 50;
+        QTest::newRow("past the end") << 24 << 99 << 2 << 128; // zones 128 to 176
+    }
+    void printingARangeSendsThosePages() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, pages);
+        QFETCH(int, firstRow);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler-utils is not installed");
+        const TRun run;
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("printed.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QVERIFY(PrintReport(printer, run.Layout, first, last));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(printed.count(QChar('\f')), pages);
+        // Qt's own PDF maps some glyphs back to the wrong characters (look-alike
+        // radicals) and loses the footer's digits, so only the row numbers are read.
+        const QString firstSheet = printed.section(QChar('\f'), 0, 0);
+        const QRegularExpressionMatch row =
+            QRegularExpression("^\\s*(\\d+)\\s", QRegularExpression::MultilineOption).match(firstSheet);
+        QVERIFY2(row.hasMatch(), qPrintable(firstSheet.left(300)));
+        QCOMPARE(row.captured(1).toInt(), firstRow);
+    }
+
+    void screenshot() {
+        const test::TTestLanguages languages(test::ChinesePRC);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EnterZoom(window, "100");
+        window.GoToPage(21);
+        QVERIFY(!test::SaveScreenshot(window, "ReportPreview-Chinese").isEmpty());
+    }
+};
+
+QTEST_MAIN(FormReportPreviewTest)
+#include "FormReportPreviewTest.moc"
