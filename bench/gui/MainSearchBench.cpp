@@ -8,8 +8,10 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/main/MainSearch.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -43,20 +45,26 @@ TBenchEnvironment& Environment() {
 // read back from a file so that every grid is sorted as after an open, then the label
 // column sorted; the focus on row 500 of the third tab.
 std::unique_ptr<TfrmMain> WindowWithLargeDocument() {
+    // Made apart from the window: every name given in the window would recount the
+    // whole document's progress.
+    const QString path = Environment().folder.filePath(QStringLiteral("large.mtl"));
+    {
+        TMTDataFile document(Environment().localisation);
+        document.SetPanelFamily(pfKAV);
+        document.SetLanguage(LanguageChinese);
+        document.FillWithDefaultNames();
+        for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
+            document.FillCategory(category, kLabelsPerList);
+            TQZLabelList& list = document.List(category);
+            for (std::size_t i = 0; i < list.Count(); ++i)
+                list.Items(i).SetLabelName(u"\u524D\u95E8 " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                           u" " + QString::number(i).toStdU16String());
+        }
+        document.SaveToFile(path.toStdString());
+    }
     auto window = std::make_unique<TfrmMain>(Environment().localisation);
     window->show();
     QCoreApplication::processEvents();
-    window->NewDocument(pfKAV, LanguageChinese, QStringLiteral("Untitled.mtl"));
-    TMTDataFile& document = window->Document();
-    for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
-        document.FillCategory(category, kLabelsPerList);
-        TQZLabelList& list = document.List(category);
-        for (std::size_t i = 0; i < list.Count(); ++i)
-            list.Items(i).SetLabelName(u"\u524D\u95E8 " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                       u" " + QString::number(i).toStdU16String());
-    }
-    const QString path = Environment().folder.filePath(QStringLiteral("large.mtl"));
-    window->SaveDocumentTo(path);
     window->OpenDocument(path);
     for (int tab = 1; tab <= TfrmMain::TabCount; ++tab)
         window->Grid(tab).SortOn(2, Qt::AscendingOrder);
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Getting Started, which the window opens once shown, closes at once: nobody is there to answer it.
+    nomenta::SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -70,6 +70,7 @@ TMainSearch::TMainSearch(TMainActions& actions, TMainSearchHost host, std::strin
     }
     actRemoveHistoryItem_ = new QAction(box);
     actRemoveHistoryItem_->setObjectName(QStringLiteral("actRemoveSearchHistoryItem"));
+    actRemoveHistoryItem_->setText(host_.Text(TLConstant::RemoveHistoryItem, u"Remove item from history list"));
     connect(actRemoveHistoryItem_, &QAction::triggered, this, &TMainSearch::RemoveHistoryItem);
 
     for (TLabelGrid* grid : host_.Grids)
@@ -268,6 +269,7 @@ void TMainSearch::ShowHistoryMenu(const QPoint& pos) {
     QMenu* menu = field->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
+    // The interface language may have changed since the last time.
     actRemoveHistoryItem_->setText(host_.Text(TLConstant::RemoveHistoryItem, u"Remove item from history list"));
     actRemoveHistoryItem_->setEnabled(history_.Texts().contains(BoxText(), Qt::CaseInsensitive));
     menu->addAction(actRemoveHistoryItem_);

@@ -405,10 +405,17 @@ private slots:
             QCOMPARE(window->Search().History().Texts(), (QStringList{"front", "back"}));
             QCOMPARE(box->currentText(), QStringLiteral("front"));
 
+            // A text chosen from the list is searched at once.
+            window->Document().List(TLabelCategory::KAVZone).Items(3).SetLabelName(u"Backyard");
             box->setCurrentIndex(1);
+            emit box->activated(1);
             QCOMPARE(box->currentText(), QStringLiteral("back"));
+            QCOMPARE(window->Search().SearchResults().size(), std::size_t(1));
+            QCOMPARE(window->Search().LastSearchText(), QStringLiteral("back"));
+
             auto* remove = box->findChild<QAction*>(QStringLiteral("actRemoveSearchHistoryItem"));
             QVERIFY(remove);
+            QCOMPARE(remove->text(), QStringLiteral("Remove item from history list"));
             remove->trigger();
             QCOMPARE(window->Search().History().Texts(), QStringList{"front"});
             QCOMPARE(box->count(), 1);
@@ -418,6 +425,13 @@ private slots:
             QVERIFY(ini.contains(QStringLiteral("Text_Item0=front\r\n")));
             for (const char* gone : {"Text_Item1", "Text_Item2", "Text_Item3"})
                 QVERIFY2(!ini.contains(QLatin1String(gone)), gone);
+
+            // A text typed and left is kept as well.
+            box->setFocus();
+            box->setEditText(QStringLiteral("typed"));
+            window->Grid(1).setFocus();
+            QCOMPARE(window->Search().History().Texts(), (QStringList{"typed", "front"}));
+            QVERIFY(IniText(folder + QStringLiteral("/Search.ini")).contains(QStringLiteral("Text_Item0=typed\r\n")));
         }
         StopLocalisation(localisation);
     }
