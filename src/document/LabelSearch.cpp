@@ -4,26 +4,37 @@
 #include "document/UpperCaseTable.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace nomenta {
 
+namespace {
+
+// The capital of every code unit, made once from the runs: a search upper-cases every
+// character of every label name, and one look-up each keeps that fast.
+using TUpperCaseMap = std::array<char16_t, 0x10000>;
+
+std::unique_ptr<TUpperCaseMap> MakeUpperCaseMap() {
+    auto map = std::make_unique<TUpperCaseMap>();
+    for (std::size_t unit = 0; unit < map->size(); ++unit)
+        (*map)[unit] = static_cast<char16_t>(unit);
+    for (const uppercase::TUpperCaseRun& run : uppercase::kRuns)
+        for (std::uint32_t unit = run.First; unit <= run.Last; unit += run.Stride)
+            (*map)[unit] = static_cast<char16_t>(static_cast<std::int32_t>(unit) + run.Delta);
+    return map;
+}
+
+const TUpperCaseMap& UpperCaseMap() {
+    static const std::unique_ptr<TUpperCaseMap> map = MakeUpperCaseMap();
+    return *map;
+}
+
+} // namespace
+
 char16_t SearchUpperCase(char16_t unit) {
-    if (unit < u'a')
-        return unit;
-    if (unit <= u'z')
-        return static_cast<char16_t>(unit - (u'a' - u'A'));
-    using uppercase::kRuns;
-    // The last run that starts at or before the unit.
-    const auto after =
-        std::upper_bound(std::begin(kRuns), std::end(kRuns), unit,
-                         [](char16_t value, const uppercase::TUpperCaseRun& run) { return value < run.First; });
-    if (after == std::begin(kRuns))
-        return unit;
-    const uppercase::TUpperCaseRun& run = *std::prev(after);
-    if (unit > run.Last || (unit - run.First) % run.Stride != 0)
-        return unit;
-    return static_cast<char16_t>(static_cast<std::int32_t>(unit) + run.Delta);
+    return UpperCaseMap()[unit];
 }
 
 std::u16string SearchUpperCase(std::u16string_view text) {
@@ -39,12 +50,13 @@ std::size_t TLabelSearch::Find(std::u16string_view labelName, std::size_t from) 
     const std::size_t length = upperText_.size();
     if (length == 0 || labelName.size() < length)
         return std::u16string_view::npos;
+    const TUpperCaseMap& upper = UpperCaseMap();
     const char16_t first = upperText_.front();
     for (std::size_t start = from; start + length <= labelName.size(); ++start) {
-        if (SearchUpperCase(labelName[start]) != first)
+        if (upper[labelName[start]] != first)
             continue;
         std::size_t matched = 1;
-        while (matched < length && SearchUpperCase(labelName[start + matched]) == upperText_[matched])
+        while (matched < length && upper[labelName[start + matched]] == upperText_[matched])
             ++matched;
         if (matched == length)
             return start;
