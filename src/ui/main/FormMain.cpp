@@ -10,6 +10,7 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelProgress.h"
 #include "ui/main/MainFileDialogs.h"
+#include "ui/main/MainSearch.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/widgets/AppIcon.h"
@@ -96,6 +97,7 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     statusBar_ = new TMainStatusBar(this);
     setStatusBar(statusBar_);
     ConnectActions();
+    CreateSearch();
 
     ResetProgress();
     pgCtrlMain->setCurrentIndex(0);
@@ -126,6 +128,9 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
 }
 
 TfrmMain::~TfrmMain() {
+    // The search watches the box, which dies with the toolbars before the search would.
+    delete search_;
+    search_ = nullptr;
     // The rows refer to the document's labels: they go first.
     EmptyGrids();
     document_.reset();
@@ -197,6 +202,17 @@ void TfrmMain::ConnectActions() {
         ActiveGrid().PasteLabel();
         UpdateProgress();
     });
+}
+
+void TfrmMain::CreateSearch() {
+    TMainSearchHost host;
+    host.Window = this;
+    host.Tabs = pgCtrlMain;
+    host.Grids = grids_;
+    host.GridContext = &gridContext_;
+    host.Text = [this](int number, std::u16string_view text) { return Text(number, text); };
+    host.Font = [this] { return InterfaceFontOf(localisation_); };
+    search_ = new TMainSearch(actions_, std::move(host), TSearchHistory::DefaultPath(), this);
 }
 
 void TfrmMain::ConnectDocument() {
@@ -433,6 +449,8 @@ void TfrmMain::ReloadLanguages() {
     const bool modified = document_->Modified();
     document_->RelocaliseDefaults();
     document_->SetModified(modified);
+    // Default names may have changed under the hits.
+    search_->DropHits();
     UpdateGridContext();
     LocaliseMainWindow();
     ActiveGrid().viewport()->update();
@@ -558,10 +576,8 @@ TLabelCounterPanel& TfrmMain::CounterPanel(int tab) const {
 }
 
 void TfrmMain::LabelTextCommitted() {
-    lastSearchText_.clear();
-    actions_.ActFindPrevious->setEnabled(false);
-    actions_.ActFindNext->setEnabled(false);
-    actions_.btnFindResultCount->setText(QString());
+    if (search_)
+        search_->LabelCommitted();
     UpdateProgress();
 }
 

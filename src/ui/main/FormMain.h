@@ -23,6 +23,7 @@ namespace nomenta {
 class TLabelCounterPanel;
 class TLabelGrid;
 class TLocalisation;
+class TMainSearch;
 class TMainStatusBar;
 class TMTDataFile;
 class TQZLabel;
@@ -105,6 +106,8 @@ public:
     TLabelGrid& ActiveGrid() const;
     TLabelCounterPanel& CounterPanel(int tab) const;
     const TMainActions& Actions() const { return actions_; }
+    // The search over every tab with its history.
+    TMainSearch& Search() const { return *search_; }
     // The text the status bar's product pane shows.
     QString ProductText() const;
     // The first command-line argument when it named an existing ".mtl" file; the start
@@ -150,6 +153,7 @@ protected:
 private:
     void CreateTabs();
     void ConnectActions();
+    void CreateSearch();
     void ConnectDocument();
     void ReadWindowPlace();
     void RestoreGridFocus();
@@ -195,6 +199,7 @@ private:
     std::array<TLabelGrid*, TabCount> grids_{};
     std::array<TLabelCounterPanel*, TabCount> counterPanels_{};
     TMainStatusBar* statusBar_ = nullptr;
+    TMainSearch* search_ = nullptr;
 
     QString dataFolder_;
     QString translationFile_;
@@ -205,7 +210,6 @@ private:
     bool currentFileForeign_ = false;
     QString cardDrive_;
     QString commandLineFile_;
-    QString lastSearchText_;
     int productCode_ = 0;
     std::vector<std::string> recentFiles_;
     int rebuildDepth_ = 0;

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace nomenta {
 
@@ -17,6 +20,10 @@ namespace {
 constexpr int kCounterLineHeight = 16;
 // QLineEdit's own limit; a label without a maximum accepts anything up to it.
 constexpr int kUnlimitedLength = 32767;
+
+// The find bar's colours of browsers and KDE programs: every hit yellow, the current one orange.
+const QColor kHitColour(0xFF, 0xE0, 0x5C);
+const QColor kCurrentHitColour(0xFF, 0x9A, 0x3C);
 
 bool ReadsRightToLeft(int charset) {
     return charset == 177 || charset == 178;
@@ -155,7 +162,8 @@ void TLabelEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionViewItem text = opt;
     text.state &= ~QStyle::State_HasFocus;
     text.rect.setRight(opt.rect.right() - CounterBoxWidth);
-    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    if (!PaintHighlightedName(painter, text, index))
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
 
     PaintCounter(painter, opt, index);
 
@@ -166,6 +174,64 @@ void TLabelEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+bool TLabelEditDelegate::PaintHighlightedName(QPainter* painter, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const {
+    const TQZLabel* label = TLabelGridModel::LabelOf(index);
+    if (!label || context_.Highlight.Empty())
+        return false;
+    const auto occurrences = context_.Highlight.Occurrences(label->LabelName());
+    if (occurrences.empty())
+        return false;
+
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The text goes where the style would have put it.
+    QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    area.adjust(margin, 0, -margin, 0);
+    const QString shown = option.fontMetrics.elidedText(option.text, option.textElideMode, area.width());
+    // An elided name ends in the ellipsis, which stands for no character of the name.
+    const qsizetype visible = shown == option.text ? shown.size() : std::max<qsizetype>(shown.size() - 1, 0);
+
+    QTextLayout layout(shown, option.font, painter->device());
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(area.width());
+    layout.endLayout();
+
+    const QColor background = label == context_.CurrentHit ? kCurrentHitColour : kHitColour;
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto& [position, length] : occurrences) {
+        const auto start = static_cast<qsizetype>(position);
+        if (start >= visible)
+            break;
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(start);
+        range.length = static_cast<int>(std::min(static_cast<qsizetype>(length), visible - start));
+        range.format.setBackground(background);
+        // Dark text on the light marks, also in a selected row.
+        range.format.setForeground(QColor(Qt::black));
+        formats.append(range);
+    }
+
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    painter->save();
+    painter->setPen(option.palette.color(group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+    painter->setFont(option.font);
+    const qreal top = area.top() + (area.height() - line.height()) / 2.0;
+    layout.draw(painter, QPointF(area.left(), top), formats, area);
+    painter->restore();
+    return true;
 }
 
 void TLabelEditDelegate::PaintCounter(QPainter* painter, const QStyleOptionViewItem& option,

@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // A label name that holds the text of a search with hits, its occurrences marked;
+    // false (nothing painted) for any other cell.
+    bool PaintHighlightedName(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintCounter(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     TLabelGridContext& context_;

@@ -183,6 +183,15 @@ TQZLabel* TLabelGrid::LabelAtRow(int row) const {
     return TLabelGridModel::LabelOf(proxy_->index(row, 0));
 }
 
+std::vector<const TQZLabel*> TLabelGrid::LabelsInDisplayOrder() const {
+    const int rows = RowCount();
+    std::vector<const TQZLabel*> labels;
+    labels.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        labels.push_back(model_->LabelAt(SourceRow(row)));
+    return labels;
+}
+
 int TLabelGrid::RowOfLabel(const TQZLabel& label) const {
     const int sourceRow = model_->RowOf(label);
     if (sourceRow < 0)

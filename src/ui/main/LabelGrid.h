@@ -44,6 +44,8 @@ public:
     // Rows in display order (the current sort).
     int RowCount() const;
     TQZLabel* LabelAtRow(int row) const;
+    // Every row's label in display order, as a search walks them.
+    std::vector<const TQZLabel*> LabelsInDisplayOrder() const;
     // The display row of a label, or -1.
     int RowOfLabel(const TQZLabel& label) const;
     // The focused cell; -1 when there is none.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "document/LabelSearch.h"
+
 #include <QString>
 
 #include <string>
 
 namespace nomenta {
+
+class TQZLabel;
 
 // What the nine label grids of the main window share. The main window owns the one
 // instance, keeps it current (document language, fonts) and hands it to every grid.
@@ -29,6 +33,10 @@ struct TLabelGridContext {
     // True while the main window rebuilds the grids; the grids then announce no
     // status changes, so the counters are recomputed once at the end.
     bool GridsRebuilding = false;
+    // While a search has hits, the label names show where they contain its text;
+    // an empty search highlights nothing. The current hit's label is marked apart.
+    TLabelSearch Highlight;
+    const TQZLabel* CurrentHit = nullptr;
 };
 
 } // namespace nomenta
