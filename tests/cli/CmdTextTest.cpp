@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpCommand, DocumentsTheLanguageFilesExitCode) {
     std::ostringstream out, err;
     EXPECT_EQ(RunCli(std::vector<std::string>{"--help"}, {out, err}), ExitOk);
-    EXPECT_NE(out.str().find("  6  a language file could not be loaded"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  8  a language file could not be loaded"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  7  no text has that number"), std::string::npos) << out.str();
 }
 

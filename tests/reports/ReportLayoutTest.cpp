@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 namespace nomenta {
@@ -49,6 +50,16 @@ struct TPaginationCase {
     std::vector<std::size_t> Tables;
     std::vector<int> RowsPerPage; // detail bands on each page
     std::vector<int> HeadersPerPage;
+
+    // Names the case in test listings by the rows of its tables ("rows 8+16").
+    friend void PrintTo(const TPaginationCase& c, std::ostream* os) {
+        *os << "rows";
+        const char* separator = " ";
+        for (std::size_t rows : c.Tables) {
+            *os << separator << rows;
+            separator = "+";
+        }
+    }
 };
 
 class ReportPaginationTest : public testing::TestWithParam<TPaginationCase> {};
@@ -187,6 +198,8 @@ TEST(ReportLayout, BandsCarryTheirItems) {
 struct TStampCase {
     int Hour, Minute;
     const char* Text;
+
+    friend void PrintTo(const TStampCase& c, std::ostream* os) { *os << c.Text; }
 };
 
 class ReportStampTest : public testing::TestWithParam<TStampCase> {};
