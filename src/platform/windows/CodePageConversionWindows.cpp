@@ -43,6 +43,30 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Some systems (Wine among them) lack GB2312 (20936) but have its superset GBK (936):
+// there GB2312 is GBK restricted to the two-byte codes whose bytes both lie in A1..FE,
+// without the user-defined rows AA..AF and F8..FE and without the few cells GBK added
+// in rows A2, A6 and A8 (small roman numerals, vertical forms, pinyin letters).
+constexpr int kGb2312 = 20936;
+constexpr int kGbk = 936;
+
+bool HasOwnGb2312() {
+    static const bool has = ::IsValidCodePage(kGb2312) != 0;
+    return has;
+}
+
+int SystemCodePageFor(int codePage) {
+    return codePage == kGb2312 && !HasOwnGb2312() ? kGbk : codePage;
+}
+
+bool IsGb2312Pair(unsigned char lead, unsigned char trail) {
+    if (lead < 0xA1 || lead > 0xF7 || (lead >= 0xAA && lead <= 0xAF) || trail < 0xA1 || trail > 0xFE)
+        return false;
+    const unsigned code = lead * 256u + trail;
+    return !(code >= 0xA2A1 && code <= 0xA2AA) && !(code >= 0xA6E0 && code <= 0xA6F5) &&
+           !(code >= 0xA8BB && code <= 0xA8C0);
+}
+
 const wchar_t* Wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
 }
@@ -213,6 +237,64 @@ std::u16string DecodeByCharacter(std::string_view text, int codePage) {
     return out;
 }
 
+bool IsPrivateUse(char16_t unit) {
+    return unit >= 0xE000 && unit <= 0xF8FF;
+}
+
+// GB2312 through GBK, character by character, keeping only what GB2312 has.
+std::string Gb2312FromUtf16(std::u16string_view bmp) {
+    std::string out;
+    out.reserve(bmp.size() * 2);
+    for (const char16_t unit : bmp) {
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+            continue;
+        }
+        char bytes[4] = {};
+        const wchar_t wide = static_cast<wchar_t>(unit);
+        BOOL usedDefault = FALSE;
+        const int n = IsPrivateUse(unit) ? 0
+                                         : ::WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, &wide, 1, bytes,
+                                                                 sizeof bytes, nullptr, &usedDefault);
+        if (n == 2 && !usedDefault &&
+            IsGb2312Pair(static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1])))
+            out.append(bytes, 2);
+        else
+            out.push_back('?');
+    }
+    return out;
+}
+
+std::u16string Utf16FromGb2312(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xA1 && lead <= 0xFE && i + 1 == text.size()) { // cut off by the end
+            out.push_back(u'?');
+            break;
+        }
+        if (i + 1 < text.size() && IsGb2312Pair(lead, static_cast<unsigned char>(text[i + 1]))) {
+            wchar_t unit = 0;
+            if (::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, text.data() + i, 2, &unit, 1) == 1 &&
+                !IsPrivateUse(static_cast<char16_t>(unit))) {
+                out.push_back(static_cast<char16_t>(unit));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(u'?');
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string Utf16ToCodePage(std::u16string_view text, int codePage) {
@@ -237,6 +319,8 @@ std::string Utf16ToCodePage(std::u16string_view text, int codePage) {
             bmp.push_back(unit);
         }
     }
+    if (SystemCodePageFor(codePage) != codePage)
+        return Gb2312FromUtf16(bmp);
     // No best fit: "ā" must not quietly become "a" where the code page has no "ā".
     const DWORD flags = WC_NO_BEST_FIT_CHARS;
     const char question[] = "?";
@@ -258,19 +342,30 @@ std::u16string CodePageToUtf16(std::string_view text, int codePage) {
         return Utf16FromAscii(text);
     if (codePage == CP_UTF8)
         return Utf16FromUtf8(text);
+    if (SystemCodePageFor(codePage) != codePage)
+        return Utf16FromGb2312(text);
     const int length = static_cast<int>(text.size());
     const int size =
         ::MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (size <= 0) // an invalid or incomplete character somewhere
-        return DecodeByCharacter(text, codePage);
-    std::u16string out(static_cast<std::size_t>(size), u'\0');
-    ::MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, text.data(), length,
-                          reinterpret_cast<wchar_t*>(out.data()), size);
+    std::u16string out;
+    if (size <= 0) { // an invalid or incomplete character somewhere
+        out = DecodeByCharacter(text, codePage);
+    } else {
+        out.assign(static_cast<std::size_t>(size), u'\0');
+        ::MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, text.data(), length,
+                              reinterpret_cast<wchar_t*>(out.data()), size);
+    }
+    // Windows reads a byte that a single-byte code page leaves undefined as the C1
+    // control of the same number; it is no character of the code page.
+    if (!IsDoubleByteCodePage(codePage))
+        for (char16_t& unit : out)
+            if (unit >= 0x80 && unit <= 0x9F)
+                unit = u'?';
     return out;
 }
 
 bool IsCodePageSupported(int codePage) {
-    return IsKnownCodePage(codePage) && ::IsValidCodePage(static_cast<UINT>(codePage));
+    return IsKnownCodePage(codePage) && ::IsValidCodePage(static_cast<UINT>(SystemCodePageFor(codePage)));
 }
 
 } // namespace nomenta::platform

@@ -58,11 +58,13 @@ std::vector<std::string> ShippedLanguagesFolders() {
     // A Windows installation keeps the languages in a folder beside the program; a
     // program run from its build folder finds the source tree's copy.
     const std::string program = ProgramFolder();
-    return {program + "\\languages", NOMENTA_SOURCE_LANGUAGES_DIR};
+    return {program + "/languages", NOMENTA_SOURCE_LANGUAGES_DIR};
 }
 
+// Every Win32 call takes "/" as well as "\\", so the core builds its paths the same
+// way on every system; a window shows a path with the native separators.
 char PathSeparator() {
-    return '\\';
+    return '/';
 }
 
 } // namespace nomenta::platform
