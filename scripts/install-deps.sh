@@ -14,6 +14,10 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(clang libclang-rt-14-dev clang-format)
+    # The Windows build of the core and the command line, run under Wine.
+    if [ "${NOMENTA_WINDOWS_TESTS:-1}" != "0" ]; then
+        packages+=(g++-mingw-w64-x86-64-posix wine64)
+    fi
 fi
 
 missing=()
