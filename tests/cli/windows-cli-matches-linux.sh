@@ -26,6 +26,10 @@ on_windows new --family dlnx windows.mtl >/dev/null
 [ "$(on_linux dump windows.mtl)" = "$(on_windows dump windows.mtl)" ] || fail "Windows reads the document differently"
 [ "$(on_linux header windows.mtl)" = "$(on_windows header linux.mtl)" ] ||
     fail "different headers"
+# A file name beyond the ANSI code page: the core's UTF-8 paths reach Windows intact.
+on_windows new --family kav "标签.mtl" >/dev/null
+[ -f "标签.mtl" ] || fail "the Windows tool did not write 标签.mtl"
+[ "$(on_windows header "标签.mtl")" = "$(on_linux header "标签.mtl")" ] || fail "标签.mtl reads differently"
 # The language files' texts, interface and label, the Chinese ones through GB2312.
 for n in 0 1 5 40; do
     [ "$(on_linux text "$n")" = "$(on_windows text "$n")" ] || fail "text $n differs"
