@@ -6,7 +6,8 @@ set -euo pipefail
 linux=$1
 windows=$2
 wine=$3
-export WINEPREFIX=$4 WINEDEBUG=-all LANG=C LC_ALL=C
+# UTF-8 so that Wine passes the non-ASCII file name on unchanged; English either way.
+export WINEPREFIX=$4 WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
