@@ -93,11 +93,13 @@ std::vector<std::wstring> DriveLetters() {
 bool VolumeOf(const std::wstring& root, std::string& label, std::string& fileSystem) {
     wchar_t name[MAX_PATH + 1] = {};
     wchar_t system[MAX_PATH + 1] = {};
-    // Keep Windows from asking the user to insert a disk into an empty reader.
-    const UINT previous = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Keep Windows from asking the user to insert a disk into an empty reader; per
+    // thread, since the watcher asks while the windows run.
+    DWORD previous = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
     const BOOL ok =
         ::GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, system, MAX_PATH + 1);
-    ::SetErrorMode(previous);
+    ::SetThreadErrorMode(previous, nullptr);
     if (!ok)
         return false;
     label = WideToUtf8(name);
