@@ -17,6 +17,10 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream shared-mime-info)
     # Real readers of the report exports: pdftotext and pdfinfo, LibreOffice.
     packages+=(poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)
+    # The Windows build of the core and the command line, run under Wine.
+    if [ "${NOMENTA_WINDOWS_TESTS:-1}" != "0" ]; then
+        packages+=(g++-mingw-w64-x86-64-posix wine64)
+    fi
 fi
 
 missing=()

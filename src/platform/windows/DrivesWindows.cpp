@@ -1,0 +1,245 @@
+#include "platform/Drives.h"
+
+#include "platform/windows/WideText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <windows.h>
+#include <winioctl.h>
+
+namespace nomenta::platform {
+
+namespace {
+
+using windows::Utf8ToWide;
+using windows::WideToUtf8;
+
+const char* TypeNameOf(TDriveKind kind) {
+    switch (kind) {
+    case TDriveKind::SdCard:
+        return "SD card";
+    case TDriveKind::UsbDrive:
+        return "USB drive";
+    case TDriveKind::RemovableDisk:
+        break;
+    }
+    return "Removable disk";
+}
+
+// The bus a drive letter's disk hangs off, as the storage driver reports it;
+// BusTypeUnknown when the driver does not say (or the device cannot be opened).
+STORAGE_BUS_TYPE BusTypeOf(const std::wstring& letter) {
+    const std::wstring device = L"\\\\.\\" + letter; // "\\.\E:"
+    // No access rights are needed to ask for the device's properties, so this works
+    // without administrator rights and does not spin up the medium.
+    const HANDLE handle =
+        ::CreateFileW(device.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return BusTypeUnknown;
+    STORAGE_PROPERTY_QUERY query{};
+    query.PropertyId = StorageDeviceProperty;
+    query.QueryType = PropertyStandardQuery;
+    STORAGE_DEVICE_DESCRIPTOR descriptor{};
+    DWORD returned = 0;
+    const BOOL ok = ::DeviceIoControl(handle, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, &descriptor,
+                                      sizeof descriptor, &returned, nullptr);
+    ::CloseHandle(handle);
+    return ok && returned >= offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) + sizeof descriptor.BusType
+               ? descriptor.BusType
+               : BusTypeUnknown;
+}
+
+// Whether a drive letter counts as removable, and as what kind. Windows calls card
+// readers and sticks DRIVE_REMOVABLE, but USB hard disks and some SD slots DRIVE_FIXED,
+// so the bus decides as well.
+bool IsRemovable(const std::wstring& letter, UINT driveType, TDriveKind& kind) {
+    if (driveType != DRIVE_REMOVABLE && driveType != DRIVE_FIXED)
+        return false;
+    switch (BusTypeOf(letter)) {
+    case BusTypeSd:
+    case BusTypeMmc:
+        kind = TDriveKind::SdCard;
+        return true;
+    case BusTypeUsb:
+        kind = TDriveKind::UsbDrive;
+        return true;
+    default:
+        kind = TDriveKind::RemovableDisk;
+        return driveType == DRIVE_REMOVABLE;
+    }
+}
+
+std::vector<std::wstring> DriveLetters() {
+    std::vector<std::wstring> letters;
+    wchar_t buffer[512] = {};
+    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buffer) - 1), buffer);
+    if (length == 0 || length >= std::size(buffer))
+        return letters;
+    // "C:\<nul>D:\<nul><nul>"
+    for (const wchar_t* root = buffer; *root; root += std::wcslen(root) + 1) {
+        std::wstring letter(root);
+        while (!letter.empty() && letter.back() == L'\\')
+            letter.pop_back();
+        letters.push_back(std::move(letter));
+    }
+    return letters;
+}
+
+// The volume's label and file system; false when the drive holds no readable medium.
+bool VolumeOf(const std::wstring& root, std::string& label, std::string& fileSystem) {
+    wchar_t name[MAX_PATH + 1] = {};
+    wchar_t system[MAX_PATH + 1] = {};
+    // Keep Windows from asking the user to insert a disk into an empty reader; per
+    // thread, since the watcher asks while the windows run.
+    DWORD previous = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
+    const BOOL ok =
+        ::GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, system, MAX_PATH + 1);
+    ::SetThreadErrorMode(previous, nullptr);
+    if (!ok)
+        return false;
+    label = WideToUtf8(name);
+    fileSystem = WideToUtf8(system);
+    return true;
+}
+
+bool IsFatName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    return name == "FAT" || name == "FAT12" || name == "FAT16" || name == "FAT32";
+}
+
+} // namespace
+
+// Windows asks the system itself; there is nothing for a test to point elsewhere.
+TDriveSources TDriveSources::System() {
+    return TDriveSources{};
+}
+
+TDriveSources TDriveSources::FromEnvironment() {
+    return System();
+}
+
+std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& /*sources*/) {
+    std::vector<TDriveInfo> mounted;
+    std::vector<TDriveInfo> empty;
+    for (const std::wstring& letter : DriveLetters()) {
+        const std::wstring root = letter + L"\\";
+        TDriveInfo drive;
+        if (!IsRemovable(letter, ::GetDriveTypeW(root.c_str()), drive.Kind))
+            continue;
+        drive.TypeName = TypeNameOf(drive.Kind);
+        drive.DeviceName = WideToUtf8(letter);
+        std::string label;
+        if (VolumeOf(root, label, drive.FileSystem)) {
+            drive.HasMedium = true;
+            drive.RootPath = drive.DeviceName;
+            drive.DisplayName = (label.empty() ? drive.TypeName : label) + " (" + drive.DeviceName + ")";
+            mounted.push_back(std::move(drive));
+        } else {
+            // An empty reader, or a medium Windows cannot read: listed, but nothing on it can be opened.
+            drive.DisplayName = drive.TypeName + " (" + drive.DeviceName + ")";
+            empty.push_back(std::move(drive));
+        }
+    }
+    mounted.insert(mounted.end(), std::make_move_iterator(empty.begin()), std::make_move_iterator(empty.end()));
+    return mounted;
+}
+
+std::vector<TDriveInfo> ListRemovableDrives() {
+    return ListRemovableDrives(TDriveSources::FromEnvironment());
+}
+
+bool IsFatVolume(const std::string& path, const TDriveSources& /*sources*/) {
+    if (path.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Utf8ToWide(path), error);
+    if (error)
+        return false;
+    // The root of the volume that holds the path, which may be a folder a volume is
+    // mounted on rather than a drive letter.
+    wchar_t root[MAX_PATH + 1] = {};
+    if (!::GetVolumePathNameW(absolute.c_str(), root, MAX_PATH + 1))
+        return false;
+    std::string label, fileSystem;
+    return VolumeOf(root, label, fileSystem) && IsFatName(fileSystem);
+}
+
+bool IsFatVolume(const std::string& path) {
+    return IsFatVolume(path, TDriveSources::FromEnvironment());
+}
+
+// Windows has no cheap change flag that a thread without a window can wait on (the
+// device broadcast goes to windows), so the watcher compares the drive list on a timer.
+struct TDriveWatcher::TState {
+    std::function<void()> OnChange;
+    TDriveSources Sources;
+    std::chrono::milliseconds Interval;
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::atomic<bool> Stopping{false};
+    std::vector<TDriveInfo> Drives;
+    std::thread Worker;
+
+    void CompareDrives() {
+        std::vector<TDriveInfo> now;
+        try {
+            now = ListRemovableDrives(Sources);
+        } catch (const std::exception&) {
+            return; // out of memory: the next look will do
+        }
+        if (now == Drives)
+            return;
+        Drives = std::move(now);
+        if (OnChange && !Stopping.load())
+            OnChange();
+    }
+
+    void Run() {
+        std::unique_lock lock(Mutex);
+        while (!Stopping.load()) {
+            Wake.wait_for(lock, Interval, [this] { return Stopping.load(); });
+            if (Stopping.load())
+                return;
+            lock.unlock();
+            CompareDrives();
+            lock.lock();
+        }
+    }
+};
+
+TDriveWatcher::TDriveWatcher(std::function<void()> onChange, std::chrono::milliseconds rescanInterval)
+    : TDriveWatcher(std::move(onChange), TDriveSources::FromEnvironment(), rescanInterval) {}
+
+TDriveWatcher::TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
+                             std::chrono::milliseconds rescanInterval)
+    : State(std::make_unique<TState>()) {
+    State->OnChange = std::move(onChange);
+    State->Sources = sources;
+    State->Interval = std::max(rescanInterval, std::chrono::milliseconds(10));
+    State->Drives = ListRemovableDrives(sources);
+    State->Worker = std::thread([state = State.get()] { state->Run(); });
+}
+
+TDriveWatcher::~TDriveWatcher() {
+    Stop();
+}
+
+void TDriveWatcher::Stop() {
+    if (!State || !State->Worker.joinable())
+        return;
+    {
+        std::lock_guard lock(State->Mutex);
+        State->Stopping.store(true);
+    }
+    State->Wake.notify_all();
+    if (State->Worker.get_id() == std::this_thread::get_id())
+        return; // called from onChange: the worker ends after it returns; the destructor joins
+    State->Worker.join();
+}
+
+} // namespace nomenta::platform

@@ -1,0 +1,189 @@
+#include "platform/Files.h"
+
+#include "platform/windows/WideText.h"
+
+#include <filesystem>
+#include <random>
+#include <windows.h>
+
+namespace nomenta::platform {
+
+namespace {
+
+using windows::ErrorText;
+using windows::Utf8ToWide;
+
+void SetError(std::string* error, const std::string& what, const std::string& path, DWORD code) {
+    if (error)
+        *error = what + " " + path + ": " + ErrorText(code);
+}
+
+std::wstring TemporaryNameBeside(const std::wstring& path) {
+    static thread_local std::mt19937 engine{std::random_device{}()};
+    const std::filesystem::path target(path);
+    wchar_t suffix[16];
+    ::swprintf(suffix, 16, L".%08x~", static_cast<unsigned>(engine()));
+    std::wstring name = L".";
+    name += target.filename().wstring();
+    name += suffix;
+    return (target.parent_path() / name).wstring();
+}
+
+// Closes the handle when the scope ends, whatever way it ends.
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : Handle(handle) {}
+    ~THandle() { Close(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    bool Valid() const { return Handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return Handle; }
+    bool Close() {
+        if (!Valid())
+            return true;
+        const bool ok = ::CloseHandle(Handle) != 0;
+        Handle = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE Handle;
+};
+
+// Writes everything or fails: a short write counts as a failure, since some FAT
+// drivers report a full volume only by writing less.
+bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size, DWORD& code) {
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!::WriteFile(file, data, chunk, &written, nullptr)) {
+            code = ::GetLastError();
+            return false;
+        }
+        if (written == 0) {
+            code = ERROR_DISK_FULL;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SizeIs(HANDLE file, std::size_t expected, DWORD& code) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size)) {
+        code = ::GetLastError();
+        return false;
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) != expected) {
+        code = ERROR_WRITE_FAULT;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SyncFolder(const std::string& /*folder*/, std::string* /*error*/) {
+    // Windows writes a folder's entries with the file system's own journal or, on FAT,
+    // when the files' handles are flushed and closed; a folder cannot be flushed by itself.
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+    const std::wstring target = Utf8ToWide(path);
+    const std::wstring temporary = TemporaryNameBeside(target);
+    THandle file(
+        ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        SetError(error, "Cannot create", path, ::GetLastError());
+        return false;
+    }
+    DWORD code = 0;
+    bool ok = WriteAll(file.Get(), bytes.data(), bytes.size(), code);
+    if (ok && !::FlushFileBuffers(file.Get())) {
+        code = ::GetLastError();
+        ok = false;
+    }
+    if (ok)
+        ok = SizeIs(file.Get(), bytes.size(), code);
+    if (!file.Close() && ok) {
+        code = ::GetLastError();
+        ok = false;
+    }
+    // MoveFileEx replaces the old file in one step and, with write-through, returns only
+    // once the rename is on the device.
+    if (ok && !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        code = ::GetLastError();
+        ok = false;
+    }
+    if (!ok) {
+        ::DeleteFileW(temporary.c_str());
+        SetError(error, "Cannot write", path, code);
+    }
+    return ok;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
+    const std::wstring target = Utf8ToWide(path);
+    THandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        SetError(error, "Cannot create", path, ::GetLastError());
+        return false;
+    }
+    DWORD code = 0;
+    bool ok = WriteAll(file.Get(), bytes.data(), bytes.size(), code);
+    if (ok && flush && !::FlushFileBuffers(file.Get())) {
+        code = ::GetLastError();
+        ok = false;
+    }
+    if (ok)
+        ok = SizeIs(file.Get(), bytes.size(), code);
+    if (!file.Close() && ok) {
+        code = ::GetLastError();
+        ok = false;
+    }
+    // The size as the file system gives it back once the file is closed: a driver that
+    // dropped the data on a full volume shows it here at the latest.
+    if (ok) {
+        WIN32_FILE_ATTRIBUTE_DATA info{};
+        if (!::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &info)) {
+            code = ::GetLastError();
+            ok = false;
+        } else if ((static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow) != bytes.size()) {
+            code = ERROR_WRITE_FAULT;
+            ok = false;
+        }
+    }
+    if (!ok)
+        SetError(error, "Cannot write", path, code);
+    return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+    bytes.clear();
+    THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        SetError(error, "Cannot open", path, ::GetLastError());
+        return false;
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+            const DWORD code = ::GetLastError();
+            bytes.clear();
+            SetError(error, "Cannot read", path, code);
+            return false;
+        }
+        if (read == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    }
+    return true;
+}
+
+} // namespace nomenta::platform
