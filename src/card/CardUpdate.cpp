@@ -12,6 +12,16 @@ namespace nomenta {
 
 namespace {
 
+// A disk quota is full: as good as a full card. Not every system's C library knows it.
+bool IsQuotaExceeded(int code) {
+#ifdef EDQUOT
+    return code == EDQUOT;
+#else
+    (void)code;
+    return false;
+#endif
+}
+
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTemporarySuffix = ".part";
@@ -98,7 +108,7 @@ bool TCardUpdate::Problem(const std::string& path, const std::error_code& error,
     const int code = error.value();
     // A full FAT volume shows as ENOSPC, as a short write (reported as ENOSPC too) or,
     // under fusefat, as EPERM on the write that does not fit.
-    if (code == ENOSPC || code == EFBIG || code == EDQUOT || (writing && code == EPERM))
+    if (code == ENOSPC || code == EFBIG || IsQuotaExceeded(code) || (writing && code == EPERM))
         Fail(TCardFault::CardFull, name);
     else if (code == EROFS || code == EACCES)
         Fail(TCardFault::ReadOnly, name + ": " + error.message());

@@ -306,7 +306,7 @@ TEST_P(ReportWriteFailureTest, NamesTheFileAndLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_directory(target / "inside"));
 
     EXPECT_FALSE(Write(GetParam(), {Table(2, 5)}, folder_ / "missing" / "report.out", error));
-    EXPECT_NE(error.find("missing/report.out\""), std::string::npos) << error;
+    EXPECT_NE(error.find((fs::path("missing") / "report.out").string() + "\""), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReportWriteFailureTest,

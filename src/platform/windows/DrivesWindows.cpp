@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <windows.h>
 #include <winioctl.h>
@@ -28,6 +29,22 @@ const char* TypeNameOf(TDriveKind kind) {
         break;
     }
     return "Removable disk";
+}
+
+// A path as Windows compares it: forward separators, letters folded, no trailing separator
+// beyond a root ("E:/").
+std::string ComparablePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::transform(path.begin(), path.end(), path.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    while (path.size() > 1 && path.back() == '/' && !(path.size() == 3 && path[1] == ':'))
+        path.pop_back();
+    return path;
+}
+
+bool ContainsPath(const std::string& outer, const std::string& inner) {
+    if (inner.compare(0, outer.size(), outer) != 0)
+        return false;
+    return inner.size() == outer.size() || outer.back() == '/' || inner[outer.size()] == '/';
 }
 
 // The bus a drive letter's disk hangs off, as the storage driver reports it;
@@ -131,17 +148,17 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& /*sources*/) {
         TDriveInfo drive;
         if (!IsRemovable(letter, ::GetDriveTypeW(root.c_str()), drive.Kind))
             continue;
-        drive.TypeName = TypeNameOf(drive.Kind);
+        const std::string typeName = TypeNameOf(drive.Kind);
         drive.DeviceName = WideToUtf8(letter);
         std::string label;
         if (VolumeOf(root, label, drive.FileSystem)) {
             drive.HasMedium = true;
             drive.RootPath = drive.DeviceName;
-            drive.DisplayName = (label.empty() ? drive.TypeName : label) + " (" + drive.DeviceName + ")";
+            drive.DisplayName = (label.empty() ? typeName : label) + " (" + drive.DeviceName + ")";
             mounted.push_back(std::move(drive));
         } else {
             // An empty reader, or a medium Windows cannot read: listed, but nothing on it can be opened.
-            drive.DisplayName = drive.TypeName + " (" + drive.DeviceName + ")";
+            drive.DisplayName = typeName + " (" + drive.DeviceName + ")";
             empty.push_back(std::move(drive));
         }
     }
@@ -149,8 +166,25 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& /*sources*/) {
     return mounted;
 }
 
-std::vector<TDriveInfo> ListRemovableDrives() {
-    return ListRemovableDrives(TDriveSources::FromEnvironment());
+std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std::vector<std::string>& mountPoints) {
+    if (path.empty())
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Utf8ToWide(path), error);
+    if (error)
+        return std::nullopt;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    const std::string full = ComparablePath(WideToUtf8((error ? absolute.lexically_normal() : resolved).wstring()));
+    std::optional<std::size_t> best;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < mountPoints.size(); ++i) {
+        const std::string point = ComparablePath(mountPoints[i]);
+        if (!point.empty() && ContainsPath(point, full) && (!best || point.size() >= bestLength)) {
+            best = i;
+            bestLength = point.size();
+        }
+    }
+    return best;
 }
 
 bool IsFatVolume(const std::string& path, const TDriveSources& /*sources*/) {
@@ -167,10 +201,6 @@ bool IsFatVolume(const std::string& path, const TDriveSources& /*sources*/) {
         return false;
     std::string label, fileSystem;
     return VolumeOf(root, label, fileSystem) && IsFatName(fileSystem);
-}
-
-bool IsFatVolume(const std::string& path) {
-    return IsFatVolume(path, TDriveSources::FromEnvironment());
 }
 
 // Windows has no cheap change flag that a thread without a window can wait on (the
@@ -211,9 +241,6 @@ struct TDriveWatcher::TState {
         }
     }
 };
-
-TDriveWatcher::TDriveWatcher(std::function<void()> onChange, std::chrono::milliseconds rescanInterval)
-    : TDriveWatcher(std::move(onChange), TDriveSources::FromEnvironment(), rescanInterval) {}
 
 TDriveWatcher::TDriveWatcher(std::function<void()> onChange, const TDriveSources& sources,
                              std::chrono::milliseconds rescanInterval)

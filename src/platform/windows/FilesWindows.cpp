@@ -125,15 +125,40 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return ok;
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
+namespace {
+
+// The cause of a failed file operation in the portable terms the core tells apart: a
+// full volume, a write-protected or vanished one, or another input/output failure.
+std::error_code PortableError(DWORD code) {
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_WRITE_FAULT: // a short write or a wrong size afterwards: how FAT shows a full volume
+        return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_WRITE_PROTECT:
+        return std::make_error_code(std::errc::read_only_file_system);
+    case ERROR_ACCESS_DENIED:
+        return std::make_error_code(std::errc::permission_denied);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_INVALID_DRIVE:
+        return std::make_error_code(std::errc::no_such_device);
+    default:
+        return std::make_error_code(std::errc::io_error);
+    }
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, DWORD& code) {
     const std::wstring target = Utf8ToWide(path);
     THandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
-        SetError(error, "Cannot create", path, ::GetLastError());
+        code = ::GetLastError();
         return false;
     }
-    DWORD code = 0;
     bool ok = WriteAll(file.Get(), bytes.data(), bytes.size(), code);
     if (ok && flush && !::FlushFileBuffers(file.Get())) {
         code = ::GetLastError();
@@ -157,9 +182,58 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
             ok = false;
         }
     }
-    if (!ok)
-        SetError(error, "Cannot write", path, code);
     return ok;
+}
+
+} // namespace
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
+    DWORD code = 0;
+    if (WriteWholeFile(path, bytes, flush, code))
+        return true;
+    SetError(error, "Cannot write", path, code);
+    return false;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error) {
+    error.clear();
+    DWORD code = 0;
+    if (WriteWholeFile(path, bytes, flush, code))
+        return true;
+    // Windows refuses to create a file over a folder as it refuses a protected file; the
+    // core tells the two apart (a folder in the way is no read-only volume).
+    const DWORD attributes = ::GetFileAttributesW(Utf8ToWide(path).c_str());
+    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        error = std::make_error_code(std::errc::is_a_directory);
+    else
+        error = PortableError(code);
+    return false;
+}
+
+// Windows offers no way to drop one file's cached pages short of unbuffered reads in
+// whole sectors; the read-back reads through the cache.
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error) {
+    error.clear();
+    bytes.clear();
+    THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        error = PortableError(::GetLastError());
+        return false;
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+            error = PortableError(::GetLastError());
+            bytes.clear();
+            return false;
+        }
+        if (read == 0)
+            return true;
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    }
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {

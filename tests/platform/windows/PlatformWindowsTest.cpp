@@ -50,19 +50,19 @@ TEST(FoldersWindowsTest, ProgramFolderHoldsTheRunningProgram) {
 
 // The system drive and Wine's view of the Unix root are fixed disks, never removable drives.
 TEST(DrivesWindowsTest, FixedDisksAreNotListed) {
-    for (const TDriveInfo& drive : ListRemovableDrives()) {
+    for (const TDriveInfo& drive : ListRemovableDrives(TDriveSources::System())) {
         EXPECT_NE(drive.DeviceName, "C:");
         ASSERT_EQ(drive.DeviceName.size(), 2u);
         EXPECT_EQ(drive.DeviceName[1], ':');
         EXPECT_EQ(drive.RootPath.empty(), !drive.HasMedium);
     }
-    EXPECT_FALSE(IsFatVolume(""));
-    EXPECT_FALSE(IsFatVolume(fs::temp_directory_path().string()));
+    EXPECT_FALSE(IsFatVolume("", TDriveSources::System()));
+    EXPECT_FALSE(IsFatVolume(fs::temp_directory_path().string(), TDriveSources::System()));
 }
 
 TEST(DriveWatcherWindowsTest, QuietWhileNothingChangesAndStopsTwice) {
     std::atomic<int> changes{0};
-    TDriveWatcher watcher([&changes] { ++changes; }, std::chrono::milliseconds(20));
+    TDriveWatcher watcher([&changes] { ++changes; }, TDriveSources::System(), std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     watcher.Stop();
     watcher.Stop();
