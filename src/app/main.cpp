@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int main(int argc, char** argv) {
+#include <cstdio>
+#include <new>
+
+namespace {
+
+int Run(int argc, char** argv) {
     QApplication app(argc, argv);
 
     // The languages come first: every window takes its texts and fonts from them.
@@ -28,4 +33,16 @@ int main(int argc, char** argv) {
     }
     nomenta::StopLocalisation(localisation);
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // No window is left to show it in, and little memory to show it with.
+        std::fputs("Touchscreen Nomenta: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 
 namespace nomenta::cli {
@@ -115,19 +116,25 @@ void Commit(TMTDataFile& document, const TNameChange& change) {
 int Import(TMTDataFile& document, const std::string& documentPath, const std::string& csvPath, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(csvPath, bytes, &error)) {
+    if (!platform::ReadWholeFile(csvPath, bytes, &error, kMaxCsvBytes)) {
         io.err << "nomenta-cli: " << error << "\n";
         return ExitUsage;
     }
-    std::vector<TNameChange> changes;
-    if (!ReadChanges(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, changes, io))
+    if (!ImportNames(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, io))
         return ExitFailure;
-    for (const auto& change : changes)
-        Commit(document, change);
     return SaveDocumentTo(document, documentPath, io) ? ExitOk : ExitFailure;
 }
 
 } // namespace
+
+bool ImportNames(TMTDataFile& document, std::string_view csvText, TCliIo io) {
+    std::vector<TNameChange> changes;
+    if (!ReadChanges(document, csvText, changes, io))
+        return false;
+    for (const auto& change : changes)
+        Commit(document, change);
+    return true;
+}
 
 int RunNames(std::span<const std::string> args, TCliIo io) {
     const TCliCommand& command = *FindCommand("names");
@@ -150,6 +157,11 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "no label file", io);
     if (exportPath.empty() == importPath.empty())
         return UsageError(command, "give either --export or --import", io);
+    // The same file under another name (a link, a relative path) counts too: the
+    // export would replace the document by its CSV.
+    std::error_code sameError;
+    if (!exportPath.empty() && std::filesystem::equivalent(file, exportPath, sameError))
+        return UsageError(command, "the output \"" + exportPath + "\" is the label file itself", io);
 
     const TCliLocalisation localisation(io);
     TMTDataFile document(localisation.State());

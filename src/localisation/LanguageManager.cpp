@@ -20,7 +20,7 @@ bool FileExists(const std::string& path) {
 
 bool LoadBytes(const std::string& path, TMemoryStream& stream) {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    if (!platform::ReadWholeFile(path, bytes, nullptr, kMaxLanguageFileBytes))
         return false;
     stream.Assign(std::move(bytes));
     return true;
@@ -39,7 +39,7 @@ void KeepBackup(const std::string& path) {
         return;
     // File systems without hard links (FAT) get a copy, written whole or not at all.
     std::vector<std::uint8_t> bytes;
-    if (platform::ReadWholeFile(path, bytes))
+    if (platform::ReadWholeFile(path, bytes, nullptr, kMaxLanguageFileBytes))
         platform::WriteFileAtomically(backup, bytes);
 }
 
