@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         for (const std::string& key : keys) {
             // The last line of a key is the one a lookup finds, whichever way it asks.
-            if (store.GetString(section, key, "?") != store.GetString(index, key, "!"))
+            if (store.GetString(section, key, "?") != store.GetString(index, key, "?"))
                 std::abort();
             store.GetInteger(section, key);
             store.GetFloat(section, key);

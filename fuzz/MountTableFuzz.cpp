@@ -2,11 +2,18 @@
 // Paths in the mount table come from whoever mounted something, and a volume label
 // from whoever formatted the card: any content must be read without a crash.
 //
-// The input holds up to four parts separated by NUL bytes: the mount table, then
-// the "removable", "size" and "device/type" files that a small sysfs tree offers.
+// The input's text up to its first NUL byte is a mount table and is parsed in
+// memory. An input with NUL bytes also goes through the whole discovery over files:
+// the mount table, then the "removable", "size" and "device/type" files that a small
+// sysfs tree offers, separated by NUL bytes.
 #include "platform/Drives.h"
+#include "platform/linux/MountTable.h"
 #include "support/FuzzFiles.h"
 
+#include <cstdlib>
+#include <sstream>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +64,15 @@ const fs::path& SysfsTree() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nomenta::platform;
     const std::vector<std::string> parts = Parts(data, size);
+    std::istringstream table(parts[0]);
+    for (const TMountEntry& entry : ParseMountTable(table)) {
+        if (entry.MountPoint.empty() || entry.MountPoint.front() != '/' || entry.Device.find(':') == std::string::npos)
+            std::abort();
+        IsFatMount(entry);
+    }
+    if (std::find(data, data + size, 0) == data + size)
+        return 0;
+
     const fs::path& sys = SysfsTree();
     Put("mountinfo", parts[0]);
     Put("sys/block/sda/removable", parts[1]);
