@@ -21,6 +21,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON "
 # header in an existing build folder; dropping its time stamps makes it look again.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
+
+# The core tests once more under ThreadSanitizer, on request: it doubles the build.
+if [ "${NOMENTA_TSAN:-0}" = 1 ]; then
+    tsan=build/tsan
+    cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_TSAN=ON \
+        -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$tsan" --target nomenta_core_tests
+    # ThreadSanitizer's memory layout does not fit every randomised address space;
+    # without randomisation it always does.
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        setarch "$(uname -m)" -R "$tsan/tests/nomenta_core_tests" --gtest_brief=1
+fi
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

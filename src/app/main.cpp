@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int main(int argc, char** argv) {
+#include <cstdio>
+#include <new>
+
+namespace {
+
+int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     nomenta::InstallApplicationIcon();
     // Ties the windows to the desktop's menu entry (its icon and name in task bars).
@@ -32,4 +37,16 @@ int main(int argc, char** argv) {
     }
     nomenta::StopLocalisation(localisation);
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // No window is left to show it in, and little memory to show it with.
+        std::fputs("Touchscreen Nomenta: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -17,7 +17,7 @@ TMemoryStream LoadIfPresent(const std::string& path) {
         return TMemoryStream();
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!platform::ReadWholeFile(path, bytes, &why))
+    if (!platform::ReadWholeFile(path, bytes, &why, kMaxIniFileBytes))
         throw TFileError(path, "Cannot read \"" + path + "\": " + why);
     return TMemoryStream(std::move(bytes));
 }

@@ -35,7 +35,7 @@ bool ParsePanelFamilyName(const std::string& name, TPanelFamily& family) {
 std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error)) {
+    if (!platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes)) {
         io.err << "nomenta-cli: " << error << "\n";
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nomenta {
 class TLocalisation;
@@ -54,6 +55,11 @@ struct TLoadResult {
 // Loads path into document. Nothing when the file cannot be read: the reason is
 // then on io.err and the caller exits with ExitUsage.
 std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io);
+
+// Applies a names CSV ("category,number,name" and one line per label) to the
+// document. Every line is checked first: on the first bad one the reason goes to
+// io.err, false is returned and no name has changed.
+bool ImportNames(TMTDataFile& document, std::string_view csvText, TCliIo io);
 
 // The message and exit code for a file that is not a label document.
 int NotADocument(TCliIo io);

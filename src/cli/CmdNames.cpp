@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 
 namespace nomenta::cli {
@@ -100,19 +101,25 @@ bool ReadChanges(TMTDataFile& document, std::string_view text, std::vector<TName
 int Import(TMTDataFile& document, const std::string& documentPath, const std::string& csvPath, TCliIo io) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(csvPath, bytes, &error)) {
+    if (!platform::ReadWholeFile(csvPath, bytes, &error, kMaxCsvBytes)) {
         io.err << "nomenta-cli: " << error << "\n";
         return ExitUsage;
     }
-    std::vector<TNameChange> changes;
-    if (!ReadChanges(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, changes, io))
+    if (!ImportNames(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, io))
         return ExitFailure;
-    for (const auto& change : changes)
-        change.Label->CommitName(change.Name, document.Language()); // as a name committed in the grid
     return SaveDocumentTo(document, documentPath, io) ? ExitOk : ExitFailure;
 }
 
 } // namespace
+
+bool ImportNames(TMTDataFile& document, std::string_view csvText, TCliIo io) {
+    std::vector<TNameChange> changes;
+    if (!ReadChanges(document, csvText, changes, io))
+        return false;
+    for (const auto& change : changes)
+        change.Label->CommitName(change.Name, document.Language()); // as a name committed in the grid
+    return true;
+}
 
 int RunNames(std::span<const std::string> args, TCliIo io) {
     const TCliCommand& command = *FindCommand("names");
@@ -135,6 +142,11 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "no label file", io);
     if (exportPath.empty() == importPath.empty())
         return UsageError(command, "give either --export or --import", io);
+    // The same file under another name (a link, a relative path) counts too: the
+    // export would replace the document by its CSV.
+    std::error_code sameError;
+    if (!exportPath.empty() && std::filesystem::equivalent(file, exportPath, sameError))
+        return UsageError(command, "the output \"" + exportPath + "\" is the label file itself", io);
 
     const TCliLocalisation localisation(io);
     if (localisation.Failed())

@@ -7,6 +7,9 @@
 
 namespace nomenta::cli {
 
+// The largest names CSV that is read: a full document exports to well under 1 MB.
+inline constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
+
 // One record of a CSV text and the line it starts on (1-based).
 struct TCsvRecord {
     std::size_t Line = 0;

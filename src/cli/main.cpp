@@ -1,12 +1,20 @@
 #include "cli/Command.h"
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return nomenta::cli::RunCli(args, {std::cout, std::cerr});
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return nomenta::cli::RunCli(args, {std::cout, std::cerr});
+    } catch (const std::bad_alloc&) {
+        // Plain stdio: the streams may need memory that is not there.
+        std::fputs("nomenta-cli: out of memory\n", stderr);
+        return nomenta::cli::ExitFailure;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -144,7 +144,7 @@ void TMTDataFile::SaveLabelSet(const std::string& path) {
 void TMTDataFile::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error))
+    if (!platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes))
         throw TFileError(path, error); // the platform's message names the file
     TMemoryStream file(std::move(bytes));
     LoadFromStream(file);
@@ -174,10 +174,11 @@ TFileHeader ReadFileHeader(const std::string& path) {
     // Only the length and the header fields are read: the Getting Started window
     // looks at many files and needs no labels.
     constexpr std::size_t kHeaderBytes = 8 + 16 + 4 * 3 + 8 + 4 * 2;
+    // Only a regular file: opening a pipe would wait for a writer, for ever.
     std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
-        in.open(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw TFileError(path, "Cannot open " + path + ": not a regular file");
+    std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         throw TFileError(path, "Cannot open " + path);
     std::vector<std::uint8_t> bytes(kHeaderBytes);

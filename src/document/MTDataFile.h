@@ -26,6 +26,10 @@ struct TSavingThreadDeleter {
 };
 
 // The kind tag at the start of every label file's payload.
+// The largest label file that is read: a full document of both families is well
+// under 1 MB, so anything near this is not a label file.
+inline constexpr std::size_t kMaxLabelFileBytes = std::size_t{64} << 20;
+
 inline constexpr TGUID kDocumentKind{0x4C252AC3, 0x44F4, 0x45EA, {0xAA, 0xFA, 0xE7, 0xB7, 0x63, 0xF7, 0xFB, 0xEB}};
 
 // The label document: every label of one installation for both panel families,

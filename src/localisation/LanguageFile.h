@@ -2,6 +2,7 @@
 
 #include "localisation/DateTime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,10 @@ inline constexpr std::string_view DescriptionText = "<<Description Text>>";
 // Files of this "File Version" hold their texts as one hex byte per character of the
 // system's 8-bit code page; every other version holds four hex digits per UTF-16 unit.
 inline constexpr std::string_view kEightBitFileVersion = "4.0.0";
+
+// The largest language file that is read. The master holds a few hundred texts in
+// some 40 KB; the ini store keeps up to about twenty times a file's size in memory.
+inline constexpr std::size_t kMaxLanguageFileBytes = std::size_t{16} << 20;
 
 // Raised when a language file or the constant unit cannot be written.
 class ELanguageFileError : public std::runtime_error {

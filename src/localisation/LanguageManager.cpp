@@ -20,7 +20,7 @@ bool FileExists(const std::string& path) {
 
 bool LoadBytes(const std::string& path, TMemoryStream& stream) {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    if (!platform::ReadWholeFile(path, bytes, nullptr, kMaxLanguageFileBytes))
         return false;
     stream.Assign(std::move(bytes));
     return true;
@@ -34,12 +34,17 @@ void KeepBackup(const std::string& path) {
     std::error_code error;
     if (std::filesystem::exists(backup, error) || error)
         return;
-    std::filesystem::create_hard_link(path, backup, error);
+    // A linked language file is saved through the link into the file it names, so
+    // the backup must hold that file, not a second link that would follow it.
+    std::filesystem::path source = std::filesystem::canonical(path, error);
+    if (error)
+        source = path;
+    std::filesystem::create_hard_link(source, backup, error);
     if (!error)
         return;
     // File systems without hard links (FAT) get a copy, written whole or not at all.
     std::vector<std::uint8_t> bytes;
-    if (platform::ReadWholeFile(path, bytes))
+    if (platform::ReadWholeFile(path, bytes, nullptr, kMaxLanguageFileBytes))
         platform::WriteFileAtomically(backup, bytes);
 }
 

@@ -87,7 +87,7 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
     bool copied = true;
     for (const fs::path& file : files) {
         std::vector<std::uint8_t> bytes;
-        if (!platform::ReadWholeFile(file.string(), bytes) ||
+        if (!platform::ReadWholeFile(file.string(), bytes, nullptr, kMaxLanguageFileBytes) ||
             !platform::WriteFileAtomically((staging / file.filename()).string(), bytes)) {
             copied = false;
             break;

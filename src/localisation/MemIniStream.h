@@ -4,6 +4,7 @@
 #include "localisation/DateTime.h"
 #include "localisation/SHashedStringList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace nomenta {
+
+// The largest ini file that is read from disk (settings, the card's "info.ini" and
+// "label.ini"): those hold a few hundred bytes, and the store keeps up to about
+// twenty times a file's size in memory.
+inline constexpr std::size_t kMaxIniFileBytes = std::size_t{16} << 20;
 
 // Ini-style text held in a memory stream, read and edited without touching a file.
 // The base turns typed values into text and back; the storage lives in TMemIniStream.

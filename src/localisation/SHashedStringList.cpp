@@ -25,7 +25,16 @@ void TSHashedStringList::SetCaseSensitive(bool value) {
 
 void TSHashedStringList::Add(std::string line) {
     lines_.push_back(std::move(line));
-    Changed();
+    // An appended line is the newest of its name, so a built index takes it in as
+    // it is; only changes to earlier lines need a rebuild.
+    const int index = static_cast<int>(lines_.size() - 1);
+    if (lineHashValid_)
+        lineHash_->Add(KeyOf(lines_.back()), index);
+    if (nameHashValid_) {
+        const auto separator = lines_.back().find(kNameValueSeparator);
+        if (separator != std::string::npos)
+            nameHash_->Add(KeyOf(std::string_view(lines_.back()).substr(0, separator)), index);
+    }
 }
 
 void TSHashedStringList::Put(std::size_t index, std::string line) {
@@ -43,6 +52,8 @@ void TSHashedStringList::Delete(std::size_t index) {
 void TSHashedStringList::Clear() {
     lines_.clear();
     Changed();
+    lineHash_.reset();
+    nameHash_.reset();
 }
 
 void TSHashedStringList::Changed() {
@@ -66,25 +77,27 @@ std::string_view TSHashedStringList::ValueOf(std::string_view line) {
 
 int TSHashedStringList::IndexOf(std::string_view text) const {
     if (!lineHashValid_) {
-        lineHash_.Clear();
+        lineHash_ = std::make_unique<TSStringHash>();
+        lineHash_->Reserve(lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i)
-            lineHash_.Add(KeyOf(lines_[i]), static_cast<int>(i));
+            lineHash_->Add(KeyOf(lines_[i]), static_cast<int>(i));
         lineHashValid_ = true;
     }
-    return lineHash_.ValueOf(KeyOf(text));
+    return lineHash_->ValueOf(KeyOf(text));
 }
 
 int TSHashedStringList::IndexOfName(std::string_view name) const {
     if (!nameHashValid_) {
-        nameHash_.Clear();
+        nameHash_ = std::make_unique<TSStringHash>();
+        nameHash_->Reserve(lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const auto separator = lines_[i].find(kNameValueSeparator);
             if (separator != std::string::npos)
-                nameHash_.Add(KeyOf(std::string_view(lines_[i]).substr(0, separator)), static_cast<int>(i));
+                nameHash_->Add(KeyOf(std::string_view(lines_[i]).substr(0, separator)), static_cast<int>(i));
         }
         nameHashValid_ = true;
     }
-    return nameHash_.ValueOf(KeyOf(name));
+    return nameHash_->ValueOf(KeyOf(name));
 }
 
 } // namespace nomenta

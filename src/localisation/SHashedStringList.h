@@ -3,6 +3,7 @@
 #include "localisation/SStringHash.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@ namespace nomenta {
 
 // A list of 8-bit text lines of the form name=value (or raw lines without "="), with
 // two lazily built lookup indexes: one over whole lines and one over the names of
-// the lines that hold a "=". Every change marks both stale; the next lookup rebuilds
-// the one it needs in full. Lookups find the last matching line.
+// the lines that hold a "=". An index costs nothing until its first lookup and then
+// grows with the lines. Appending a line keeps a built index up to date; any other
+// change marks both stale, and the next lookup rebuilds the one it needs in full.
+// Lookups find the last matching line.
 class TSHashedStringList {
 public:
     static constexpr char kNameValueSeparator = '=';
@@ -50,8 +53,10 @@ private:
 
     std::vector<std::string> lines_;
     bool caseSensitive_;
-    mutable TSStringHash lineHash_;
-    mutable TSStringHash nameHash_;
+    // Made at the first lookup of their kind: the lines of a section are looked up
+    // by name only, and the section names only whole.
+    mutable std::unique_ptr<TSStringHash> lineHash_;
+    mutable std::unique_ptr<TSStringHash> nameHash_;
     mutable bool lineHashValid_ = false;
     mutable bool nameHashValid_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,7 +13,16 @@ namespace nomenta::platform {
 // flushed to the device: the bytes go to a new file beside it, which is then
 // renamed over the old one and the folder flushed. On failure the old file is
 // untouched, the new one removed, false returned and error (when given) says why.
+//
+// The file keeps what the user gave it: a symbolic link stays a link and the file it
+// leads to gets the bytes; a replaced file keeps its permissions, and its owner and
+// group as far as the user may set them. Only a regular file (or a name not yet in
+// use) is replaced: a device, a pipe or a folder at path is refused. Temporary files
+// of earlier saves of the same file that were cut short by a crash are removed.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// The largest file ReadWholeFile reads unless told otherwise.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 
 // Writes bytes as the whole content of the file at path, creating or truncating it in
 // place. Every short or failed write is a failure, and so is a file whose size
@@ -27,8 +37,11 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 // volume.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error);
 
-// Reads a whole file. On failure returns false with error (when given) set.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+// Reads a whole file. Only a regular file is read (a pipe or a device would block or
+// never end), and only up to limit bytes: a larger file fails before anything is
+// allocated for it. On failure returns false with error (when given) set.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr,
+                   std::size_t limit = kDefaultReadLimit);
 
 // Reads a whole file as the device holds it: the file's cached pages are dropped first
 // (they are clean once the file was flushed), so a read-back checks what was really

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nomenta::cli {
@@ -366,6 +367,86 @@ TEST_F(DocumentCommandsTest, ImportFromAMissingCsvIsAUsageError) {
     EXPECT_EQ(Run({"names", path, "--import", PathOf("missing.csv")}), ExitUsage);
     EXPECT_NE(err_.str().find("missing.csv"), std::string::npos);
 }
+
+// An export over the label file itself, under whatever name, would replace the
+// document by its CSV.
+struct TSameFileCase {
+    const char* name;
+    // The output's name for the document, made in folder.
+    fs::path (*OutputFor)(const fs::path& document, const fs::path& folder);
+    friend void PrintTo(const TSameFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExportOverTheDocument : public DocumentCommandsTest, public testing::WithParamInterface<TSameFileCase> {};
+
+TEST_P(ExportOverTheDocument, IsRefusedAndChangesNothing) {
+    const std::string path = SmallDocument();
+    const Bytes before = ReadBytes(path);
+    const fs::path output = GetParam().OutputFor(path, folder_);
+    EXPECT_EQ(Run({"names", path, "--export", output.string()}), ExitUsage);
+    EXPECT_NE(err_.str().find("is the label file itself"), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportOverTheDocument,
+                         testing::Values(TSameFileCase{"SamePath",
+                                                       [](const fs::path& d, const fs::path&) { return d; }},
+                                         TSameFileCase{"SymbolicLink",
+                                                       [](const fs::path& d, const fs::path& f) {
+                                                           fs::create_symlink(d, f / "link.csv");
+                                                           return f / "link.csv";
+                                                       }},
+                                         TSameFileCase{"HardLink",
+                                                       [](const fs::path& d, const fs::path& f) {
+                                                           fs::create_hard_link(d, f / "hard.csv");
+                                                           return f / "hard.csv";
+                                                       }},
+                                         TSameFileCase{"ThroughAFolderLink",
+                                                       [](const fs::path& d, const fs::path& f) {
+                                                           fs::create_directory_symlink(d.parent_path(), f / "up");
+                                                           return f / "up" / d.filename();
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommandsTest, ExportToAnotherFileStillWorks) {
+    const std::string path = SmallDocument();
+    fs::copy_file(path, PathOf("copy.mtl"));
+    // Same content, another file: not the document.
+    EXPECT_EQ(Run({"names", path, "--export", PathOf("copy.mtl")}), ExitOk) << err_.str();
+    EXPECT_EQ(ReadText(PathOf("copy.mtl")).rfind("category,number,name\r\n", 0), 0u);
+}
+
+// Inputs that are not regular files are refused at once: a pipe would block, a
+// device never end.
+struct TOddInputCase {
+    const char* name;
+    std::vector<std::string> args; // "@fifo" a pipe, "%doc" a label file
+    friend void PrintTo(const TOddInputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OddInput : public DocumentCommandsTest, public testing::WithParamInterface<TOddInputCase> {};
+
+TEST_P(OddInput, IsAUsageErrorSayingWhy) {
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0644), 0);
+    std::vector<std::string> args = GetParam().args;
+    for (auto& arg : args)
+        if (arg == "@fifo")
+            arg = PathOf("fifo");
+        else if (arg == "%doc")
+            arg = SmallDocument();
+    EXPECT_EQ(Run(args), ExitUsage);
+    EXPECT_NE(err_.str().find("not a regular file"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddInput,
+                         testing::Values(TOddInputCase{"DumpFifo", {"dump", "@fifo"}},
+                                         TOddInputCase{"DumpZero", {"dump", "/dev/zero"}},
+                                         TOddInputCase{"HeaderFifo", {"header", "@fifo"}},
+                                         TOddInputCase{"NamesOfFifo", {"names", "@fifo", "--export", "/dev/null"}},
+                                         TOddInputCase{"ImportFifo", {"names", "%doc", "--import", "@fifo"}},
+                                         TOddInputCase{"ImportZero", {"names", "%doc", "--import", "/dev/zero"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentCommandsTest, ExportAndImportRoundTripAFullDocument) {
     const std::string path = PathOf("full.mtl");

@@ -235,6 +235,22 @@ TEST_F(LanguageManagerTest, SavingWithoutRebuildWritesTheBytesAsTheyAre) {
     EXPECT_FALSE(fs::exists(folder_ / "TLConstant.h"));
 }
 
+// The save writes through a link into the file it names; the backup keeps that
+// file's old content and the link stays a link.
+TEST_F(LanguageManagerTest, ALinkedFileIsSavedThroughItsLinkAndBackedUp) {
+    const fs::path real = folder_ / "shared";
+    fs::create_directory(real);
+    fs::rename(translatedPath_, real / "Chinese.lan");
+    fs::create_symlink(real / "Chinese.lan", translatedPath_);
+    LoadPair();
+    manager_.BuildEntries();
+    manager_.Entries[0].SetTranslatedText(u"changed");
+    ASSERT_TRUE(manager_.SaveTranslatedFile(true));
+    EXPECT_TRUE(fs::is_symlink(translatedPath_));
+    EXPECT_NE(ReadFile((real / "Chinese.lan").string()), kTranslated);
+    EXPECT_EQ(ReadFile(LanguageBackupPath(translatedPath_)), kTranslated);
+}
+
 TEST_F(LanguageManagerTest, ASecondSaveKeepsTheFirstBackup) {
     LoadPair();
     manager_.BuildEntries();

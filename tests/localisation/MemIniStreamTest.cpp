@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -569,12 +571,18 @@ public:
     using TSStringHash::HashOf;
 };
 
-TEST(SStringHash, RotatesByTwoAndFoldsInEachByte) {
+// Names of a large ini file differ in a few digits only; a hash that folds them
+// together makes long chains whatever the table's size.
+TEST(SStringHash, SpreadsNamesThatDifferInTheirDigits) {
     const ExposedHash hash;
-    EXPECT_EQ(hash.HashOf(""), 0u);
-    EXPECT_EQ(hash.HashOf("AB"), (0x41u << 2) ^ 0x42u);
-    // The top bits wrap round to the bottom.
-    EXPECT_EQ(hash.HashOf(std::string("\xC0") + std::string(13, '\0')), 0x3u);
+    std::set<std::uint32_t> seen;
+    constexpr int kNames = 140000;
+    for (int i = 0; i < kNames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "SECTION%06d", i);
+        seen.insert(hash.HashOf(name));
+    }
+    EXPECT_GE(seen.size(), static_cast<std::size_t>(kNames) * 99 / 100);
 }
 
 TEST(SStringHash, NewestEntryOfAKeyWins) {
@@ -587,6 +595,61 @@ TEST(SStringHash, NewestEntryOfAKeyWins) {
     EXPECT_EQ(hash.ValueOf("k"), -1);
     hash.Clear();
     EXPECT_EQ(hash.ValueOf("K"), -1);
+}
+
+TEST(SStringHash, CostsNothingUntilUsedAndGrowsWithItsItems) {
+    TSStringHash hash;
+    EXPECT_EQ(hash.BucketCount(), 0u);
+    EXPECT_EQ(hash.ValueOf("K"), -1);
+    hash.Add("K", 0);
+    EXPECT_LE(hash.BucketCount(), 4u);
+    for (int i = 1; i < 1000; ++i)
+        hash.Add("K" + std::to_string(i), i);
+    EXPECT_GE(hash.BucketCount(), 1000u);
+    EXPECT_LE(hash.BucketCount(), 2048u);
+    hash.Clear();
+    EXPECT_EQ(hash.BucketCount(), 0u);
+}
+
+// Regrowing the table relinks every chain: the newest item of a key must still win,
+// whether the table grew while adding or was sized in advance.
+class SStringHashGrowth : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SStringHashGrowth, FindsEveryKeyAndItsNewestValue) {
+    TSStringHash hash;
+    hash.Reserve(GetParam());
+    constexpr int kKeys = 3000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kKeys; ++i)
+            hash.Add("Key" + std::to_string(i), round * kKeys + i);
+    for (int i = 0; i < kKeys; ++i)
+        ASSERT_EQ(hash.ValueOf("Key" + std::to_string(i)), kKeys + i) << i;
+    EXPECT_EQ(hash.ValueOf("Key" + std::to_string(kKeys)), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reserved, SStringHashGrowth, testing::Values(0u, 1u, 100u, 6000u, 100000u));
+
+TEST(SHashedStringList, IndexFollowsAppendedAndChangedLines) {
+    TSHashedStringList list;
+    list.Add("A=1");
+    list.Add("B=2");
+    ASSERT_EQ(list.IndexOfName("b"), 1);
+    ASSERT_EQ(list.IndexOf("a=1"), 0);
+    // Appended after the indexes were built: found, and the newest of its name.
+    list.Add("a=3");
+    EXPECT_EQ(list.IndexOfName("A"), 2);
+    EXPECT_EQ(list.IndexOf("A=3"), 2);
+    list.Add("raw");
+    EXPECT_EQ(list.IndexOf("RAW"), 3);
+    EXPECT_EQ(list.IndexOfName("raw"), -1);
+    // A line changed in place or removed takes the indexes with it.
+    list.Put(2, "C=3");
+    EXPECT_EQ(list.IndexOfName("A"), 0);
+    EXPECT_EQ(list.IndexOfName("C"), 2);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOfName("A"), -1);
+    EXPECT_EQ(list.IndexOfName("C"), 1);
+    EXPECT_EQ(list.IndexOf("raw"), 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/Drives.h"
+#include "platform/linux/MountTable.h"
 #include "support/FakeDrives.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace nomenta::platform {
@@ -143,6 +145,23 @@ TEST(DrivesTest, DamagedMountTableLinesAreSkipped) {
     EXPECT_EQ(drives[0].RootPath, root);
     EXPECT_FALSE(IsFatVolume("/mnt/b/x", fake.Sources()));
     EXPECT_TRUE(IsFatVolume(root, fake.Sources()));
+}
+
+TEST(DrivesTest, MountTableTextIsParsedWithEscapesAndOptionalFields) {
+    std::istringstream table("36 35 98:0 /mnt1 /mnt/a\\040b rw,noatime master:1 shared:2 - ext3 /dev/root rw\n"
+                             "37 35 8:1 / /media/SD\\011card rw - fuse fusefat#/dev/sdb1 rw\n"
+                             "38 35 8:2 / /media/short rw - vfat\n"
+                             "39 35 8:3 / media/relative rw - vfat /dev/sdb3 rw\n");
+    const std::vector<TMountEntry> entries = ParseMountTable(table);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Device, "98:0");
+    EXPECT_EQ(entries[0].Root, "/mnt1");
+    EXPECT_EQ(entries[0].MountPoint, "/mnt/a b");
+    EXPECT_EQ(entries[0].FileSystem, "ext3");
+    EXPECT_EQ(entries[0].Source, "/dev/root");
+    EXPECT_FALSE(IsFatMount(entries[0]));
+    EXPECT_EQ(entries[1].MountPoint, "/media/SD\tcard");
+    EXPECT_TRUE(IsFatMount(entries[1]));
 }
 
 TEST(DrivesTest, MissingMountTableAndSysfsGiveNoDrives) {

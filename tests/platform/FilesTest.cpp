@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace nomenta::platform {
 namespace {
@@ -19,8 +24,24 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    static std::vector<std::uint8_t> Read(const std::string& path) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+        return bytes;
+    }
+    static mode_t ModeOf(const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode;
+    }
+
     fs::path folder_;
 };
+
+const std::vector<std::uint8_t> kOld{1, 2, 3};
+const std::vector<std::uint8_t> kNew{9, 8};
 
 TEST_F(FilesTest, ReplacesAndLeavesNoTemporaryBehind) {
     const std::string path = (folder_ / "a.bin").string();
@@ -56,6 +77,195 @@ TEST_F(FilesTest, MissingFolderAndMissingFileFail) {
     EXPECT_FALSE(ReadWholeFile((folder_ / "missing").string(), back, &error));
     EXPECT_TRUE(back.empty());
     EXPECT_FALSE(ReadWholeFile(folder_.string(), back, &error));
+}
+
+// A save through a symbolic link writes the file the link leads to and keeps the
+// link, however the link names it.
+struct TLinkCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links; // link name, what it holds ("@" = the folder)
+    const char* Saved;                                      // the name the save is given
+    const char* Target;                                     // the file that must get the bytes
+    bool TargetExists;
+};
+
+class SaveThroughLink : public FilesTest, public testing::WithParamInterface<TLinkCase> {};
+
+TEST_P(SaveThroughLink, WritesTheTargetAndKeepsTheLink) {
+    const TLinkCase& c = GetParam();
+    fs::create_directories(folder_ / "real");
+    if (c.TargetExists) {
+        ASSERT_TRUE(WriteFileAtomically(PathOf(c.Target), kOld));
+    }
+    for (const auto& [link, to] : c.Links) {
+        const std::string text = to.starts_with("@") ? (folder_.string() + to.substr(1)) : to;
+        fs::create_symlink(text, folder_ / link);
+    }
+    ASSERT_TRUE(WriteFileAtomically(PathOf(c.Saved), kNew));
+    EXPECT_TRUE(S_ISLNK(ModeOf(PathOf(c.Saved))));
+    for (const auto& link : c.Links)
+        EXPECT_TRUE(S_ISLNK(ModeOf(PathOf(link.first)))) << link.first;
+    EXPECT_EQ(Read(PathOf(c.Target)), kNew);
+    EXPECT_EQ(Read(PathOf(c.Saved)), kNew);
+    // Nothing left beside the target but the target itself.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SaveThroughLink,
+    testing::Values(
+        TLinkCase{"Relative", {{"doc.mtl", "real/doc.mtl"}}, "doc.mtl", "real/doc.mtl", true},
+        TLinkCase{"Absolute", {{"doc.mtl", "@/real/doc.mtl"}}, "doc.mtl", "real/doc.mtl", true},
+        TLinkCase{
+            "Chain", {{"first.mtl", "second.mtl"}, {"second.mtl", "real/doc.mtl"}}, "first.mtl", "real/doc.mtl", true},
+        TLinkCase{"Dangling", {{"doc.mtl", "real/new.mtl"}}, "doc.mtl", "real/new.mtl", false}),
+    [](const testing::TestParamInfo<TLinkCase>& info) { return info.param.Name; });
+
+TEST_F(FilesTest, ALinkLoopIsRefused) {
+    fs::create_symlink("b", folder_ / "a");
+    fs::create_symlink("a", folder_ / "b");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(PathOf("a"), kNew, &error));
+    EXPECT_NE(error.find(PathOf("a")), std::string::npos) << error;
+}
+
+class SaveKeepsMode : public FilesTest, public testing::WithParamInterface<mode_t> {};
+
+TEST_P(SaveKeepsMode, OfTheFileItReplaces) {
+    const std::string path = PathOf("settings.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, kOld));
+    ASSERT_EQ(::chmod(path.c_str(), GetParam()), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, kNew));
+    EXPECT_EQ(ModeOf(path) & 07777, GetParam());
+    EXPECT_EQ(Read(path), kNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaveKeepsMode, testing::Values(0600, 0640, 0755, 0444, 0660));
+
+TEST_F(FilesTest, SaveKeepsOwnerAndGroupWherePermitted) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another owner";
+    const std::string path = PathOf("owned.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, kOld));
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, kNew));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+}
+
+// Anything but a regular file at the name is left alone, with a message that says why.
+struct TOddCase {
+    const char* Name;
+    void (*Make)(const std::string& path);
+};
+
+class SaveOverOddFile : public FilesTest, public testing::WithParamInterface<TOddCase> {};
+
+TEST_P(SaveOverOddFile, IsRefusedAndLeavesItAlone) {
+    const std::string path = PathOf("odd");
+    GetParam().Make(path);
+    const mode_t before = ModeOf(path);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, kNew, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(ModeOf(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()),
+              fs::exists(folder_ / "target") ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveOverOddFile,
+    testing::Values(TOddCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+                    TOddCase{"Folder", [](const std::string& p) { fs::create_directory(p); }},
+                    TOddCase{"LinkToDevice", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+                    TOddCase{"LinkToFifo",
+                             [](const std::string& p) {
+                                 const std::string target = (fs::path(p).parent_path() / "target").string();
+                                 ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+                                 fs::create_symlink("target", p);
+                             }}),
+    [](const testing::TestParamInfo<TOddCase>& info) { return info.param.Name; });
+
+// Temporaries that a crash left beside a file go at its next save; those of other
+// files, those of a save still under way (locked) and fresh ones stay.
+struct TStaleCase {
+    const char* Name;
+    const char* Entry;
+    bool Locked;
+    bool Fresh;
+    bool Removed;
+};
+
+class StaleTemporaries : public FilesTest, public testing::WithParamInterface<TStaleCase> {};
+
+TEST_P(StaleTemporaries, AreRemovedOnlyWhenLeftByACrashedSaveOfTheSameFile) {
+    const TStaleCase& c = GetParam();
+    const std::string entry = PathOf(c.Entry);
+    ASSERT_TRUE(WriteFileAtomically(entry, kOld));
+    if (!c.Fresh) {
+        const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), hourAgo, 0), 0);
+    }
+    const int lock = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    if (c.Locked) {
+        ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    }
+    ASSERT_TRUE(WriteFileAtomically(PathOf("doc.mtl"), kNew));
+    ::close(lock);
+    EXPECT_EQ(fs::exists(entry), !c.Removed);
+    EXPECT_EQ(Read(PathOf("doc.mtl")), kNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, StaleTemporaries,
+                         testing::Values(TStaleCase{"LeftByACrash", ".doc.mtl.0a1b2c3d~", false, false, true},
+                                         TStaleCase{"UpperCaseDigits", ".doc.mtl.0A1B2C3D~", false, false, true},
+                                         TStaleCase{"SaveUnderWay", ".doc.mtl.0a1b2c3d~", true, false, false},
+                                         TStaleCase{"JustCreated", ".doc.mtl.0a1b2c3d~", false, true, false},
+                                         TStaleCase{"OfAnotherFile", ".doc2.mtl.0a1b2c3d~", false, false, false},
+                                         TStaleCase{"NotHexadecimal", ".doc.mtl.0a1b2c3g~", false, false, false},
+                                         TStaleCase{"WrongLength", ".doc.mtl.0a1b2c3~", false, false, false},
+                                         TStaleCase{"NoTilde", ".doc.mtl.0a1b2c3d", false, false, false}),
+                         [](const testing::TestParamInfo<TStaleCase>& info) { return info.param.Name; });
+
+// Reading accepts regular files only: a pipe would block and a device never end.
+struct TUnreadableCase {
+    const char* Name;
+    void (*Make)(const std::string& path);
+};
+
+class ReadOddFile : public FilesTest, public testing::WithParamInterface<TUnreadableCase> {};
+
+TEST_P(ReadOddFile, IsRefusedAtOnce) {
+    const std::string path = PathOf("odd");
+    GetParam().Make(path);
+    std::vector<std::uint8_t> bytes{1};
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile(path, bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadOddFile,
+    testing::Values(TUnreadableCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+                    TUnreadableCase{"Zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+                    TUnreadableCase{"Folder", [](const std::string& p) { fs::create_directory(p); }}),
+    [](const testing::TestParamInfo<TUnreadableCase>& info) { return info.param.Name; });
+
+TEST_F(FilesTest, ReadingStopsAtTheLimit) {
+    const std::string path = PathOf("big.bin");
+    const std::vector<std::uint8_t> bytes(3 << 20, 0x41);
+    ASSERT_TRUE(WriteFileAtomically(path, bytes));
+    std::vector<std::uint8_t> back;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(path, back, &error, bytes.size()));
+    EXPECT_EQ(back, bytes);
+    EXPECT_FALSE(ReadWholeFile(path, back, &error, bytes.size() - 1));
+    EXPECT_TRUE(back.empty());
+    EXPECT_NE(error.find("larger than 2 MB"), std::string::npos) << error;
 }
 
 } // namespace

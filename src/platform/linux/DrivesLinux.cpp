@@ -1,4 +1,5 @@
 #include "platform/Drives.h"
+#include "platform/linux/MountTable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long ProcSuperMagic = 0x9fa0;
-
-struct TMountEntry {
-    std::string Device; // "major:minor"
-    std::string Root;   // the folder of the file system that is mounted (not "/" for bind mounts)
-    std::string MountPoint;
-    std::string FileSystem;
-    std::string Source;
-};
 
 // The mount table writes blanks, tabs, newlines and backslashes in paths as \ooo.
 std::string DecodeOctalEscapes(const std::string& text) {
@@ -82,35 +75,9 @@ bool IsDeviceNumber(const std::string& text) {
            text.find(':', colon + 1) == std::string::npos;
 }
 
-// Each line: id parent major:minor root mount-point options [optional fields...] - type source super-options.
 std::vector<TMountEntry> ReadMountTable(const std::string& path) {
-    std::vector<TMountEntry> entries;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const std::vector<std::string> fields = SplitOnBlanks(line);
-        if (fields.size() < 10 || !IsDeviceNumber(fields[2]))
-            continue;
-        const auto separator = std::find(fields.begin() + 6, fields.end(), "-");
-        if (fields.end() - separator < 3)
-            continue;
-        TMountEntry entry;
-        entry.Device = fields[2];
-        entry.Root = DecodeOctalEscapes(fields[3]);
-        entry.MountPoint = DecodeOctalEscapes(fields[4]);
-        entry.FileSystem = separator[1];
-        entry.Source = DecodeOctalEscapes(separator[2]);
-        if (entry.MountPoint.empty() || entry.MountPoint.front() != '/')
-            continue;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
-bool IsFatMount(const TMountEntry& entry) {
-    if (entry.FileSystem == "vfat" || entry.FileSystem == "msdos" || entry.FileSystem == "fuse.fusefat")
-        return true;
-    // Older FUSE setups leave the subtype out and name the driver in the source.
-    return entry.FileSystem == "fuse" && (entry.Source == "fusefat" || entry.Source.rfind("fusefat#", 0) == 0);
+    return ParseMountTable(in);
 }
 
 std::string ReadFirstLine(const fs::path& path) {
@@ -230,6 +197,36 @@ bool ContainsPath(const std::string& mountPoint, const std::string& path) {
 }
 
 } // namespace
+
+// Each line: id parent major:minor root mount-point options [optional fields...] - type source super-options.
+std::vector<TMountEntry> ParseMountTable(std::istream& in) {
+    std::vector<TMountEntry> entries;
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> fields = SplitOnBlanks(line);
+        if (fields.size() < 10 || !IsDeviceNumber(fields[2]))
+            continue;
+        const auto separator = std::find(fields.begin() + 6, fields.end(), "-");
+        if (fields.end() - separator < 3)
+            continue;
+        TMountEntry entry;
+        entry.Device = fields[2];
+        entry.Root = DecodeOctalEscapes(fields[3]);
+        entry.MountPoint = DecodeOctalEscapes(fields[4]);
+        entry.FileSystem = separator[1];
+        entry.Source = DecodeOctalEscapes(separator[2]);
+        if (entry.MountPoint.empty() || entry.MountPoint.front() != '/')
+            continue;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool IsFatMount(const TMountEntry& entry) {
+    if (entry.FileSystem == "vfat" || entry.FileSystem == "msdos" || entry.FileSystem == "fuse.fusefat")
+        return true;
+    // Older FUSE setups leave the subtype out and name the driver in the source.
+    return entry.FileSystem == "fuse" && (entry.Source == "fusefat" || entry.Source.rfind("fusefat#", 0) == 0);
+}
 
 TDriveSources TDriveSources::System() {
     return TDriveSources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};

@@ -1,11 +1,16 @@
 #include "platform/Files.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace nomenta::platform {
@@ -15,6 +20,75 @@ namespace {
 void SetError(std::string* error, const std::string& what, const std::string& path, int code) {
     if (error)
         *error = what + " " + path + ": " + std::strerror(code);
+}
+
+void SetMessage(std::string* error, const std::string& what, const std::string& path, const std::string& why) {
+    if (error)
+        *error = what + " " + path + ": " + why;
+}
+
+// The temporaries of a save are ".NAME.XXXXXXXX~" beside the file NAME.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 9 || entry.compare(0, prefix.size(), prefix) != 0 || entry.back() != '~')
+        return false;
+    for (std::size_t i = prefix.size(); i + 1 < entry.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// A save holds a lock on its temporary from creation to rename, and the lock goes
+// with the process: a temporary that can be locked belongs to a save that ended
+// without renaming it (a crash or a kill). One changed moments ago may belong to a
+// save that has created it but not yet locked it, so it is left for the next time.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    constexpr time_t kSettleSeconds = 10;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now.tv_sec - info.st_mtime >= kSettleSeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Follows symbolic links to the file they finally name, which need not exist yet
+// (a save through a dangling link creates its target). Fails on a loop.
+bool ResolveLinks(const std::string& path, std::string& target, int& code) {
+    namespace fs = std::filesystem;
+    fs::path current(path);
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = current.string();
+            return true;
+        }
+        if (hops >= 40) {
+            code = ELOOP;
+            return false;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link - 1);
+        if (n < 0) {
+            code = errno;
+            return false;
+        }
+        const fs::path next(std::string(link, static_cast<std::size_t>(n)));
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
 }
 
 std::string TemporaryNameBeside(const std::string& path) {
@@ -67,13 +141,46 @@ bool SyncFolder(const std::string& folder, std::string* error) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
-    const std::string temporary = TemporaryNameBeside(path);
+    std::string target;
+    int code = 0;
+    if (!ResolveLinks(path, target, code)) {
+        SetError(error, "Cannot write", path, code);
+        return false;
+    }
+    // What is there already decides the new file's permissions and owner; anything
+    // but a regular file (a device, a pipe, a folder) is not for replacing.
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        SetError(error, "Cannot write", path, errno);
+        return false;
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        SetMessage(error, "Cannot write", path,
+                   "not a regular file (a folder, device or pipe); only regular files are saved over");
+        return false;
+    }
+    const std::filesystem::path targetPath(target);
+    const std::string folder = targetPath.parent_path().string();
+    RemoveStaleTemporaries(folder, targetPath.filename().string());
+
+    const std::string temporary = TemporaryNameBeside(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "Cannot create", path, errno);
         return false;
     }
-    int code = 0;
+    // Held until the rename: a lockable temporary is a crashed save's (see above).
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (exists) {
+        // The owner first: changing it clears the set-id bits that the mode then
+        // restores. A user may not give a file away, and may give it only to groups of
+        // their own; FAT keeps no owners and only the permissions of the whole volume.
+        // What cannot be kept is left as the new file has it.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+        (void)!::fchmod(fd, existing.st_mode & 07777);
+    }
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), code);
     if (ok && ::fsync(fd) != 0) {
         code = errno;
@@ -84,20 +191,21 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         code = errno ? errno : EIO;
         ok = false;
     }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        code = errno;
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temporary.c_str());
     if (::close(fd) != 0 && ok) {
         code = errno;
         ok = false;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        code = errno;
-        ok = false;
-    }
     if (!ok) {
-        ::unlink(temporary.c_str());
         SetError(error, "Cannot write", path, code);
         return false;
     }
-    return SyncFolder(std::filesystem::path(path).parent_path().string(), error);
+    return SyncFolder(folder, error);
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
@@ -148,27 +256,45 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     return ok || fail(code);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error, std::size_t limit) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on open: a pipe without a writer would wait forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, "Cannot open", path, errno);
         return false;
     }
+    const auto fail = [&](const std::string& why) {
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        SetMessage(error, "Cannot read", path, why);
+        return false;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return fail("not a regular file (a folder, device or pipe); only regular files are read");
+    const std::string tooLarge =
+        "larger than " + std::to_string(limit >> 20) + " MB, more than a file of its kind holds";
+    if (static_cast<std::uint64_t>(info.st_size) > limit)
+        return fail(tooLarge);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int code = errno;
-            ::close(fd);
-            bytes.clear();
-            SetError(error, "Cannot read", path, code);
-            return false;
+            return fail(std::strerror(errno));
         }
         if (n == 0)
             break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit)
+            return fail(tooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);

@@ -38,7 +38,7 @@ bool FileExists(const std::string& path) {
 
 TMainSettings::TMainSettings(std::string path) : path_(std::move(path)) {
     std::vector<std::uint8_t> bytes;
-    if (!path_.empty() && platform::ReadWholeFile(path_, bytes))
+    if (!path_.empty() && platform::ReadWholeFile(path_, bytes, nullptr, kMaxIniFileBytes))
         stream_.Assign(std::move(bytes));
     ini_ = std::make_unique<TMemIniStream>(&stream_);
 }
