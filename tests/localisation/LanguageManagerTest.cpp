@@ -241,7 +241,11 @@ TEST_F(LanguageManagerTest, ALinkedFileIsSavedThroughItsLinkAndBackedUp) {
     const fs::path real = folder_ / "shared";
     fs::create_directory(real);
     fs::rename(translatedPath_, real / "Chinese.lan");
-    fs::create_symlink(real / "Chinese.lan", translatedPath_);
+    try {
+        fs::create_symlink(real / "Chinese.lan", translatedPath_);
+    } catch (const fs::filesystem_error& e) {
+        GTEST_SKIP() << "this file system makes no symbolic links: " << e.what();
+    }
     LoadPair();
     manager_.BuildEntries();
     manager_.Entries[0].SetTranslatedText(u"changed");

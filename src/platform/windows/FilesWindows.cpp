@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
 #include <windows.h>
 
 namespace nomenta::platform {
@@ -93,6 +94,14 @@ bool SyncFolder(const std::string& /*folder*/, std::string* /*error*/) {
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
     const std::wstring target = Utf8ToWide(path);
+    // Only a file (or a new name) is replaced: a folder or a device at path is refused.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+        if (error)
+            *error =
+                "Cannot write " + path + ": not a regular file (a folder or device); only regular files are saved over";
+        return false;
+    }
     const std::wstring temporary = TemporaryNameBeside(target);
     THandle file(
         ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -236,7 +245,7 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
     }
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error, std::size_t limit) {
     bytes.clear();
     THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -244,6 +253,21 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         SetError(error, "Cannot open", path, ::GetLastError());
         return false;
     }
+    // Only a file on a disk: a pipe or a console would block or never end.
+    LARGE_INTEGER size{};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.Get(), &size)) {
+        if (error)
+            *error = "Cannot read " + path + ": not a regular file";
+        return false;
+    }
+    const auto tooLarge = [&] {
+        if (error)
+            *error = "Cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
+        return false;
+    };
+    if (static_cast<unsigned long long>(size.QuadPart) > limit)
+        return tooLarge();
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     std::uint8_t buffer[65536];
     for (;;) {
         DWORD read = 0;
@@ -254,10 +278,13 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
             return false;
         }
         if (read == 0)
-            break;
+            return true;
+        if (bytes.size() + read > limit) { // the file grew while it was read
+            bytes.clear();
+            return tooLarge();
+        }
         bytes.insert(bytes.end(), buffer, buffer + read);
     }
-    return true;
 }
 
 } // namespace nomenta::platform

@@ -26,3 +26,8 @@ inline int setenv(const char* name, const wchar_t* value, int overwrite) {
     const std::wstring wideName(narrow.begin(), narrow.end()); // the names are ASCII
     return _wputenv_s(wideName.c_str(), value) == 0 ? 0 : -1;
 }
+
+// Windows has no named pipes in the file system: a test that needs one skips.
+inline int mkfifo(const char*, int) {
+    return -1;
+}

@@ -1,6 +1,6 @@
 #include "MainWindowTestSupport.h"
 
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/MainSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "card/RemovableDrives.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
-#include "support/FatImage.h"
+#include "support/linux/FatImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/FatImage.h"
+#include "support/linux/FatImage.h"
 
 #include <algorithm>
 #include <atomic>

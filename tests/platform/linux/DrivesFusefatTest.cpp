@@ -1,6 +1,6 @@
 #include "platform/Drives.h"
-#include "support/FakeDrives.h"
-#include "support/FatImage.h"
+#include "support/linux/FakeDrives.h"
+#include "support/linux/FatImage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "card/RemovableDrives.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <gtest/gtest.h>
 

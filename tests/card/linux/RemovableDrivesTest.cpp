@@ -1,5 +1,5 @@
 #include "card/RemovableDrives.h"
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Drives.h"
 #include "platform/linux/MountTable.h"
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/FakeDrives.h"
+#include "support/linux/FakeDrives.h"
 
 #include <algorithm>
 #include <atomic>
