@@ -3,6 +3,8 @@
 // this layout, so every field keeps its place and width.
 #include "document/FileError.h"
 #include "document/MTDataFile.h"
+
+#include "base/Utf8Path.h"
 #include "document/StreamPrimitives.h"
 #include "platform/Files.h"
 
@@ -176,9 +178,9 @@ TFileHeader ReadFileHeader(const std::string& path) {
     constexpr std::size_t kHeaderBytes = 8 + 16 + 4 * 3 + 8 + 4 * 2;
     // Only a regular file: opening a pipe would wait for a writer, for ever.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(Utf8Path(path), ec))
         throw TFileError(path, "Cannot open " + path + ": not a regular file");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in.is_open())
         throw TFileError(path, "Cannot open " + path);
     std::vector<std::uint8_t> bytes(kHeaderBytes);
