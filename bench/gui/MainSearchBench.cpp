@@ -7,6 +7,7 @@
 #include "ui/main/FormMain.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/MainSearch.h"
+#include "ui/widgets/CommandLine.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
 
@@ -63,6 +64,8 @@ std::unique_ptr<TfrmMain> WindowWithLargeDocument() {
         document.SaveToFile(path.toStdString());
     }
     auto window = std::make_unique<TfrmMain>(Environment().localisation);
+    // Getting Started would wait for an answer that never comes.
+    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
     window->show();
     QCoreApplication::processEvents();
     window->OpenDocument(path);

@@ -1,5 +1,6 @@
 #include "platform/Drives.h"
 #include "platform/linux/MountTable.h"
+#include "platform/linux/PollWait.h"
 
 #include <algorithm>
 #include <atomic>
@@ -359,8 +360,7 @@ struct TDriveWatcher::TState {
         auto nextScan = Clock::now() + interval;
         while (!Stopping.load()) {
             pollfd fds[2] = {{StopPipe[0], POLLIN, 0}, {MountTableSignals ? MountTable : -1, POLLPRI, 0}};
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextScan - Clock::now());
-            const int ready = ::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+            const int ready = ::poll(fds, 2, PollTimeoutMilliseconds(nextScan - Clock::now()));
             if (ready < 0 && errno != EINTR)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (Stopping.load() || (fds[0].revents & POLLIN))

@@ -14,6 +14,7 @@
 #include "ui/main/MainStatusBar.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/widgets/AppIcon.h"
+#include "ui/widgets/CommandLine.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
@@ -252,7 +253,8 @@ void TfrmMain::ReadWindowPlace() {
     setWindowState(Qt::WindowNoState);
 }
 
-QString LabelFileArgument(const QStringList& arguments) {
+QString LabelFileArgument(const QStringList& allArguments) {
+    const QStringList arguments = WithoutProgramOptions(allArguments);
     if (arguments.size() < 2)
         return {};
     const QString& first = arguments.at(1);
@@ -269,6 +271,7 @@ QString LabelFileArgument(const QStringList& arguments) {
 
 void TfrmMain::NoteCommandLine(const QStringList& arguments) {
     commandLineFile_ = LabelFileArgument(arguments);
+    noStartWindow_ = HasNoStartWindowOption(arguments);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -298,6 +301,10 @@ void TfrmMain::StartMessage() {
     // of Getting Started; one that cannot be read has been reported, and Getting
     // Started offers the other ways in.
     if (!commandLineFile_.isEmpty() && OpenDocument(commandLineFile_)) {
+        ReturnFocusToGrid();
+        return;
+    }
+    if (noStartWindow_) {
         ReturnFocusToGrid();
         return;
     }

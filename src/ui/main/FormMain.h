@@ -113,6 +113,8 @@ public:
     // The first command-line argument when it named an existing ".mtl" file; the start
     // opens it in place of Getting Started.
     const QString& CommandLineFile() const { return commandLineFile_; }
+    // The command line asked to start on a new document without Getting Started.
+    bool NoStartWindow() const { return noStartWindow_; }
     // Notes the label file of the program's arguments (the constructor notes the
     // program's own); takes effect when the window is first shown.
     void NoteCommandLine(const QStringList& arguments);
@@ -214,6 +216,7 @@ private:
     std::vector<std::string> recentFiles_;
     int rebuildDepth_ = 0;
     bool firstShowDone_ = false;
+    bool noStartWindow_ = false;
 };
 
 // The caption's version: the second to fourth numbers of the program's four-part
@@ -221,7 +224,7 @@ private:
 QString CaptionVersionText(const QString& fileVersion);
 
 // The label file named by the program's first argument (arguments as main receives
-// them, the program first): an existing file with the extension ".mtl", as an
+// them, the program first; options skipped): an existing file with the extension ".mtl", as an
 // absolute path; empty for anything else, a decimal number (a window to notify) included.
 QString LabelFileArgument(const QStringList& arguments);
 

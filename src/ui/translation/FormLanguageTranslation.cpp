@@ -9,6 +9,7 @@
 #include "localisation/Localisation.h"
 #include "platform/SavedNotification.h"
 #include "ui/translation/TranslationGrid.h"
+#include "ui/widgets/CommandLine.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
@@ -117,7 +118,7 @@ TfrmLanguageTranslation::TfrmLanguageTranslation(const TLocalisation& localisati
     SetTexts();
     ReadPlacement();
 
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = WithoutProgramOptions(QCoreApplication::arguments());
     if (arguments.size() > 1)
         notifyWindow_ = platform::WindowIdOfArgument(arguments[1].toLocal8Bit().constData());
 

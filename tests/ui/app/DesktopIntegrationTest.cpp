@@ -6,6 +6,7 @@
 #include "ui/start/FormInfo.h"
 #include "ui/support/Screenshot.h"
 #include "ui/widgets/AppIcon.h"
+#include "ui/widgets/CommandLine.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QDir>
@@ -143,6 +144,8 @@ private slots:
         const QString path = argument == "123456" ? argument : folder.filePath(argument);
         QCOMPARE(LabelFileArgument({QStringLiteral("nomenta"), path}), taken ? path : QString());
         QCOMPARE(LabelFileArgument({QStringLiteral("nomenta")}), QString());
+        // Options do not take the first argument's place.
+        QCOMPARE(LabelFileArgument({QStringLiteral("nomenta"), NoStartWindowOption, path}), taken ? path : QString());
     }
 
     void aLabelFileOnTheCommandLineOpensInPlaceOfGettingStarted_data() {
@@ -185,6 +188,63 @@ private slots:
                 QCOMPARE(messages.size(), 1);
                 QCOMPARE(opened, QStringList{QStringLiteral("nomenta::TfrmGettingStarted")});
             }
+        }
+        TOrvanexMessageForm::SetNextAnswerForTests({});
+        StopLocalisation(localisation);
+    }
+
+    // "FILE" stands for a readable label file, "BAD" for a file that is no label file.
+    void theStartWindowCanBeLeftOut_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("gettingStarted");
+        QTest::addColumn<bool>("fileOpened");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("no arguments") << QStringList{} << true << false << 0;
+        QTest::newRow("the option alone") << QStringList{"--no-start-window"} << false << false << 0;
+        QTest::newRow("option, then a label file") << QStringList{"--no-start-window", "FILE"} << false << true << 0;
+        QTest::newRow("a label file, then the option")
+            << QStringList{"FILE", "--no-start-window"} << false << true << 0;
+        QTest::newRow("option and an unreadable file")
+            << QStringList{"--no-start-window", "BAD"} << false << false << 1;
+        QTest::newRow("option and a window to notify")
+            << QStringList{"123456", "--no-start-window"} << false << false << 0;
+        QTest::newRow("a look-alike option") << QStringList{"--no-start-windows"} << true << false << 0;
+    }
+    void theStartWindowCanBeLeftOut() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, gettingStarted);
+        QFETCH(bool, fileOpened);
+        QFETCH(int, messages);
+        TTestDocuments documents;
+        TLocalisation localisation;
+        StartTestLocalisation(localisation, kEnglishSystem);
+        const QString good = documents.File(QStringLiteral("Harbour View.mtl"));
+        const QString bad = documents.File(QStringLiteral("Broken.mtl"));
+        WriteLabelFile(localisation, good);
+        QVERIFY(WriteText(bad, QByteArray(64, 'x')));
+        QStringList commandLine{QStringLiteral("nomenta")};
+        for (const QString& argument : arguments)
+            commandLine << (argument == "FILE" ? good : argument == "BAD" ? bad : argument);
+        QStringList opened;
+        SetModalRunnerForTests([&opened](QDialog& window) {
+            opened << QString::fromLatin1(window.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        int shown = 0;
+        TOrvanexMessageForm::SetNextAnswerForTests([&shown](TOrvanexMessageForm&) {
+            ++shown;
+            return 1;
+        });
+        {
+            auto window = std::make_unique<TfrmMain>(localisation);
+            window->NoteCommandLine(commandLine);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QCoreApplication::processEvents();
+            QCOMPARE(opened,
+                     gettingStarted ? QStringList{QStringLiteral("nomenta::TfrmGettingStarted")} : QStringList{});
+            QCOMPARE(window->CurrentFileName() == good, fileOpened);
+            QCOMPARE(shown, messages);
         }
         TOrvanexMessageForm::SetNextAnswerForTests({});
         StopLocalisation(localisation);
