@@ -1,7 +1,7 @@
 // The UTF-8 decoder reads names from CSV files of any origin: any bytes must either
 // be refused or decode to text that encodes back to the very same bytes, and any
 // UTF-16 must encode to UTF-8 that decodes again.
-#include "cli/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace nomenta::cli;
+    using namespace nomenta;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (const auto decoded = Utf8ToUtf16(bytes)) {
         if (Utf16ToUtf8(*decoded) != bytes)

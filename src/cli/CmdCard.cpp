@@ -4,7 +4,7 @@
 #include "card/RemovableDrives.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
-#include "cli/Utf8.h"
+#include "base/Utf8.h"
 #include "localisation/Localisation.h"
 
 #include <ostream>

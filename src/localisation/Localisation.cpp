@@ -1,8 +1,8 @@
 #include "localisation/Localisation.h"
 
-#include "localisation/LanguageAbbreviations.h"
-
+#include "base/Utf8.h"
 #include "localisation/CodePages.h"
+#include "localisation/LanguageAbbreviations.h"
 #include "localisation/LanguageManager.h"
 #include "platform/Fonts.h"
 #include "platform/SystemLanguage.h"
@@ -13,36 +13,6 @@
 namespace nomenta {
 
 namespace {
-
-std::string Utf8Of(std::u16string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            result.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            result.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            result.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            result.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            result.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return result;
-}
 
 bool SameFamily(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -124,11 +94,11 @@ std::u16string TLocalisation::GetLabelLangTextW(int number, std::u16string_view 
 }
 
 std::string TLocalisation::GetLangTextUtf8(int number, std::u16string_view englishDefault) const {
-    return Utf8Of(GetLangTextW(number, englishDefault));
+    return Utf16ToUtf8(GetLangTextW(number, englishDefault));
 }
 
 std::string TLocalisation::GetLabelLangTextUtf8(int number, std::u16string_view englishDefault) const {
-    return Utf8Of(GetLabelLangTextW(number, englishDefault));
+    return Utf16ToUtf8(GetLabelLangTextW(number, englishDefault));
 }
 
 void TLocalisation::InformationRead(const TLInformation& block) {

@@ -1,5 +1,6 @@
 #include "reports/ReportData.h"
 
+#include "base/Utf8.h"
 #include "document/MTDataFile.h"
 #include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
@@ -160,9 +161,9 @@ TReportTable BuildReportTable(const TMTDataFile& document, int code) {
             const TQZLabel& label = list.Items(i);
             TReportRow row;
             row.Number = std::to_string(number);
-            row.DefaultLabelName = ReportUtf8(CodePageToWide(label.DefaultName, localisation.LabelCodePage));
+            row.DefaultLabelName = Utf16ToUtf8(CodePageToWide(label.DefaultName, localisation.LabelCodePage));
             row.LabelName =
-                ReportUtf8(CodePageToWide(WideToCodePage(label.LabelName(), kReportCodePage), kReportCodePage));
+                Utf16ToUtf8(CodePageToWide(WideToCodePage(label.LabelName(), kReportCodePage), kReportCodePage));
             table.Rows.push_back(std::move(row));
         }
     }
@@ -193,36 +194,6 @@ std::vector<std::size_t> ReportListSizes(const TMTDataFile& document, std::span<
         for (const TLabelCategory category : ReportListsOf(code, document.PanelFamily()))
             sizes.push_back(document.List(category).Count());
     return sizes;
-}
-
-std::string ReportUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 } // namespace nomenta

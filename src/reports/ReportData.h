@@ -77,7 +77,4 @@ std::int64_t EstimatePageCount(std::span<const std::size_t> listSizes);
 // The list sizes of the chosen codes in the document's family.
 std::vector<std::size_t> ReportListSizes(const TMTDataFile& document, std::span<const int> codes);
 
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string ReportUtf8(std::u16string_view text);
-
 } // namespace nomenta

@@ -1,5 +1,5 @@
 #include "cli/JsonWriter.h"
-#include "cli/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "cli/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 
-namespace nomenta::cli {
+namespace nomenta {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-} // namespace nomenta::cli
+} // namespace nomenta
