@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -94,6 +95,15 @@ struct TUsageCase {
     std::vector<std::string> Args;
     int Exit;
     const char* Message;
+
+    // Names the case in test listings by its arguments ("DOC out.pdf --categories 1,13").
+    friend void PrintTo(const TUsageCase& c, std::ostream* os) {
+        const char* separator = "";
+        for (const std::string& arg : c.Args) {
+            *os << separator << (arg.empty() ? "\"\"" : arg);
+            separator = " ";
+        }
+    }
 };
 
 class ReportCommandUsageTest : public ReportCommandTest, public testing::WithParamInterface<TUsageCase> {};
