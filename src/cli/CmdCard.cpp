@@ -1,10 +1,10 @@
+#include "base/Utf8.h"
 #include "card/CardImport.h"
 #include "card/CardStatus.h"
 #include "card/CardTransfer.h"
 #include "card/RemovableDrives.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
-#include "base/Utf8.h"
 #include "localisation/Localisation.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
+#include "base/Utf8.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "cli/JsonWriter.h"
-#include "base/Utf8.h"
 #include "localisation/CodePages.h"
 #include "localisation/Localisation.h"
 

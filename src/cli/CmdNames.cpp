@@ -1,7 +1,7 @@
+#include "base/Utf8.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
-#include "base/Utf8.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
