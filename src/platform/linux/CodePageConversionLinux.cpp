@@ -1,5 +1,7 @@
 #include "platform/CodePageConversion.h"
 
+#include "platform/AsciiText.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -96,13 +98,6 @@ TDescriptorCache& Descriptors() {
     return cache;
 }
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // How many input bytes one replacement stands for, at a spot iconv refused.
 using TSkipLength = std::size_t (*)(const char* input, std::size_t left);
 
@@ -156,26 +151,6 @@ void Convert(iconv_t descriptor, std::string_view input, TSkipLength skip, std::
         left -= skipped;
     }
     flush();
-}
-
-std::string AsciiFromUtf16(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-            ++i;
-    }
-    return out;
-}
-
-std::u16string Utf16FromAscii(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char byte : text)
-        out.push_back(static_cast<unsigned char>(byte) < 0x80 ? static_cast<char16_t>(byte) : u'?');
-    return out;
 }
 
 } // namespace

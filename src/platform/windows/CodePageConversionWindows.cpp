@@ -1,5 +1,7 @@
 #include "platform/CodePageConversion.h"
 
+#include "platform/AsciiText.h"
+
 #include <windows.h>
 
 namespace nomenta::platform {
@@ -36,13 +38,6 @@ bool IsDoubleByteCodePage(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 20936;
 }
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Some systems (Wine among them) lack GB2312 (20936) but have its superset GBK (936):
 // there GB2312 is GBK restricted to the two-byte codes whose bytes both lie in A1..FE,
 // without the user-defined rows AA..AF and F8..FE and without the few cells GBK added
@@ -69,26 +64,6 @@ bool IsGb2312Pair(unsigned char lead, unsigned char trail) {
 
 const wchar_t* Wide(const char16_t* text) {
     return reinterpret_cast<const wchar_t*>(text);
-}
-
-std::string AsciiFromUtf16(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-            ++i;
-    }
-    return out;
-}
-
-std::u16string Utf16FromAscii(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char byte : text)
-        out.push_back(static_cast<unsigned char>(byte) < 0x80 ? static_cast<char16_t>(byte) : u'?');
-    return out;
 }
 
 void AppendUtf8(char32_t c, std::string& out) {
