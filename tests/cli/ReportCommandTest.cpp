@@ -1,3 +1,4 @@
+#include "cli/CliTestFolder.h"
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
@@ -19,26 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using C = TLabelCategory;
 
-class ReportCommandTest : public testing::Test {
+class ReportCommandTest : public test::TCliTestFolder {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("nomenta-report-cli-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "documents");
-        ::setenv("NOMENTA_DOCUMENTS_DIR", (folder_ / "documents").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("NOMENTA_DOCUMENTS_DIR");
-        fs::remove_all(folder_);
-    }
-
-    int Run(std::vector<std::string> args) {
-        out_.str("");
-        err_.str("");
-        return RunCli(args, {out_, err_});
-    }
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     static std::string ReadText(const std::string& path) {
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
@@ -62,8 +45,6 @@ protected:
     }
 
     TLocalisation localisation_;
-    fs::path folder_;
-    std::ostringstream out_, err_;
 };
 
 TEST_F(ReportCommandTest, CsvHoldsTheFirstChosenCategory) {
