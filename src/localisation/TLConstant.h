@@ -245,5 +245,11 @@ constexpr int Done = 237;
 constexpr int DriveSdCard = 238;
 constexpr int DriveUsb = 239;
 constexpr int DriveRemovableDisk = 240;
+constexpr int MenuEdit = 241;
+constexpr int Undo = 242;
+constexpr int Redo = 243;
+constexpr int UndoNamed = 244;
+constexpr int RedoNamed = 245;
+constexpr int EditLabel = 246;
 
 } // namespace TLConstant

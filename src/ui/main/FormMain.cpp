@@ -2,12 +2,15 @@
 
 #include "document/FileError.h"
 #include "document/MTDataFile.h"
+#include "document/QZLabel.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "ui/main/LabelChangeCommand.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
+#include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelProgress.h"
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainSearch.h"
@@ -29,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,6 +97,13 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     dataFolder_ = PathText(nomenta::DataFolder());
     translationFile_ = dataFolder_ + QStringLiteral("Languages") + QDir::separator() + QStringLiteral("Chinese.lan");
 
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setObjectName(QStringLiteral("undoStack"));
+    // Every grid's change of names and statuses is a step of Edit > Undo.
+    gridContext_.ChangeLabels = [this](TLabelChangeKind kind, const std::vector<TQZLabel*>& labels,
+                                       const std::function<void()>& change) {
+        RecordLabelChange(ChangeName(kind), labels, change);
+    };
     CreateMainActions(*this, actions_);
     CreateTabs();
     statusBar_ = new TMainStatusBar(this);
@@ -132,8 +143,9 @@ TfrmMain::~TfrmMain() {
     // The search watches the box, which dies with the toolbars before the search would.
     delete search_;
     search_ = nullptr;
-    // The rows refer to the document's labels: they go first.
+    // The rows and the steps to undo refer to the document's labels: they go first.
     EmptyGrids();
+    undoStack_->clear();
     document_.reset();
 }
 
@@ -186,6 +198,12 @@ void TfrmMain::ConnectActions() {
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
     connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);
+    connect(a.ActUndo, &QAction::triggered, this, &TfrmMain::Undo);
+    connect(a.ActRedo, &QAction::triggered, this, &TfrmMain::Redo);
+    connect(undoStack_, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateUndoActions);
+    connect(undoStack_, &QUndoStack::canRedoChanged, this, &TfrmMain::UpdateUndoActions);
+    connect(undoStack_, &QUndoStack::undoTextChanged, this, &TfrmMain::UpdateUndoActions);
+    connect(undoStack_, &QUndoStack::redoTextChanged, this, &TfrmMain::UpdateUndoActions);
 
     connect(a.actLoadLabelDefaultValue, &QAction::triggered, this, [this] {
         ActiveGrid().LoadLabelDefaultValue();
@@ -318,6 +336,7 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     BeginRebuild();
     TFinally end([&] {
         EndRebuild();
+        ClearUndo();
         currentFileName_ = displayName;
         currentFileForeign_ = false;
         UpdateCaption();
@@ -342,7 +361,10 @@ bool TfrmMain::OpenDocument(const QString& path) {
     bool unknownKind = false;
     {
         BeginRebuild();
-        TFinally end([this] { EndRebuild(); });
+        TFinally end([this] {
+            EndRebuild();
+            ClearUndo();
+        });
         EmptyGrids();
         lastFolder_ = QFileInfo(path).absolutePath();
         currentFileName_ = path;
@@ -398,6 +420,8 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
         });
         try {
             document_->SaveLabelSet(PathText(path));
+            // Undoing back to here gives the file's names again: the document is then unmodified.
+            undoStack_->setClean();
             UpdateProgress();
             AddRecentFile(path);
         } catch (const TFileError& error) {
@@ -414,6 +438,8 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
 void TfrmMain::DocumentSavedTo(const QString& path) {
     currentFileName_ = path;
     currentFileForeign_ = false;
+    if (!document_->Modified())
+        undoStack_->setClean();
     UpdateProgress();
     AddRecentFile(path);
     WriteSettings();
@@ -431,7 +457,10 @@ void TfrmMain::StoreProductCode(int code) {
 
 void TfrmMain::ApplyPanelFamily(TPanelFamily family) {
     BeginRebuild();
-    TFinally end([this] { EndRebuild(); });
+    TFinally end([this] {
+        EndRebuild();
+        ClearUndo();
+    });
     document_->SetPanelFamily(family);
     EmptyGrids();
     SetTabCaptions();
@@ -476,7 +505,10 @@ void TfrmMain::LabelAdded(TLabelCategory category, TQZLabel& label) {
 
 void TfrmMain::PanelFamilyChanged(TPanelFamily) {
     BeginRebuild();
-    TFinally end([this] { EndRebuild(); });
+    TFinally end([this] {
+        EndRebuild();
+        ClearUndo();
+    });
     SetTabCaptions();
     EmptyGrids();
     if (document_->PanelFamily() == pfKAV)
@@ -542,7 +574,7 @@ void TfrmMain::SetTabCaptions() {
 }
 
 void TfrmMain::UpdateProgress() {
-    if (rebuildDepth_ > 0 || !document_)
+    if (rebuildDepth_ > 0 || progressHold_ > 0 || !document_)
         return;
     TLabelProgress overall;
     for (int tab = 1; tab <= TabCount; ++tab) {
@@ -589,6 +621,119 @@ void TfrmMain::LabelTextCommitted() {
 }
 
 // ---------------------------------------------------------------------------------
+// Undo and redo
+
+void TfrmMain::ChangeLabels(const QString& commandText, const std::vector<TQZLabel*>& labels,
+                            const std::function<void()>& change) {
+    TLabelGrid& grid = ActiveGrid();
+    const bool editing = grid.IsEditing();
+    // An open editor would show, and later commit, a name from before the change.
+    CommitEdits();
+    RecordLabelChange(commandText, labels, change);
+    LabelsRestored(labels);
+    if (editing)
+        grid.OpenEditor();
+}
+
+void TfrmMain::RecordLabelChange(const QString& text, const std::vector<TQZLabel*>& labels,
+                                 const std::function<void()>& change) {
+    TLabelChangeRecorder recorder(labels);
+    {
+        // Each name set recounts the document's progress; once at the end is enough.
+        ++progressHold_;
+        TFinally end([this] { --progressHold_; });
+        change();
+    }
+    std::vector<TLabelStateChange> changes = recorder.Changes();
+    if (!changes.empty())
+        undoStack_->push(new TLabelChangeCommand(
+            text, std::move(changes), [this](const std::vector<TQZLabel*>& restored) { LabelsRestored(restored); }));
+}
+
+void TfrmMain::LabelsRestored(const std::vector<TQZLabel*>& labels) {
+    for (TLabelGrid* grid : grids_)
+        grid->Model().RefreshLabels(labels);
+    // Hits found before may name labels that no longer hold the text.
+    if (search_)
+        search_->LabelCommitted();
+    UpdateProgress();
+}
+
+void TfrmMain::Undo() {
+    UndoStep(true);
+}
+
+void TfrmMain::Redo() {
+    UndoStep(false);
+}
+
+void TfrmMain::UndoStep(bool undo) {
+    TLabelGrid& grid = ActiveGrid();
+    const bool editing = grid.IsEditing();
+    // A typed name not yet committed is the last change: it is committed, and so undone first.
+    CommitEdits();
+    if (undo ? undoStack_->canUndo() : undoStack_->canRedo()) {
+        {
+            ++progressHold_;
+            TFinally end([this] { --progressHold_; });
+            if (undo)
+                undoStack_->undo();
+            else
+                undoStack_->redo();
+        }
+        // The names are those of the file exactly when the stack is back at the save.
+        document_->SetModified(!undoStack_->isClean());
+        UpdateProgress();
+    }
+    if (editing)
+        grid.OpenEditor();
+}
+
+void TfrmMain::ClearUndo() {
+    undoStack_->clear();
+    // Changes the stack never held (names carried to the other family) are unsaved all
+    // the same: no undo may then make the document look saved.
+    if (document_->Modified())
+        undoStack_->resetClean();
+}
+
+void TfrmMain::UpdateUndoActions() {
+    using namespace TLConstant;
+    // The change's name goes into the caption as it is, not as a menu shortcut.
+    const auto named = [](QString form, QString name) {
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (!form.contains(QStringLiteral("%s")))
+            return form + QLatin1Char(' ') + name;
+        return form.replace(QStringLiteral("%s"), name);
+    };
+    QAction* undo = actions_.ActUndo;
+    QAction* redo = actions_.ActRedo;
+    undo->setEnabled(undoStack_->canUndo());
+    undo->setText(undoStack_->canUndo() ? named(Text(UndoNamed, u"&Undo %s"), undoStack_->undoText())
+                                        : Text(TLConstant::Undo, u"&Undo"));
+    redo->setEnabled(undoStack_->canRedo());
+    redo->setText(undoStack_->canRedo() ? named(Text(RedoNamed, u"&Redo %s"), undoStack_->redoText())
+                                        : Text(TLConstant::Redo, u"&Redo"));
+}
+
+QString TfrmMain::ChangeName(TLabelChangeKind kind) const {
+    using namespace TLConstant;
+    switch (kind) {
+    case TLabelChangeKind::TypedName:
+        return Text(EditLabel, u"Edit Label");
+    case TLabelChangeKind::LoadDefault:
+        return Text(ActionLoadLabelDefault, u"Load Label Default Value");
+    case TLabelChangeKind::Delete:
+        return Text(ActionDeleteLabel, u"Delete Label");
+    case TLabelChangeKind::Paste:
+        return Text(PasteLabel, u"Paste Label");
+    case TLabelChangeKind::Status:
+        return Text(ColumnStatus, u"Status");
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------
 // Texts
 
 QString TfrmMain::Text(int number, std::u16string_view englishDefault) const {
@@ -603,6 +748,7 @@ void TfrmMain::LocaliseMainWindow() {
     for (TLabelGrid* grid : grids_)
         grid->SetHeaderTexts(defaultLabel, label, status);
     LocaliseMainActions(actions_, [this](int number, std::u16string_view text) { return Text(number, text); });
+    UpdateUndoActions();
     SetTabCaptions();
     statusBar_->SetKeyboardTexts(Text(CapsLock, u"CAPS"), Text(NumLock, u"NUM"));
     UpdateProgress();

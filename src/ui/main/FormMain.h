@@ -11,12 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QTabWidget;
+class QUndoStack;
 
 namespace nomenta {
 
@@ -71,6 +73,27 @@ public:
     void ReloadLanguages();
     // Sets every text of the window in the interface language.
     void LocaliseMainWindow();
+
+    // --- Undo and redo ---
+
+    // The entry for any change of label names and status flags made outside the grids
+    // (a names import): the whole change becomes one step of Edit > Undo, shown as
+    // "Undo <commandText>" (a localised text, the name of the command that made it).
+    // Open label edits are committed first; then the names and status flags of labels
+    // are noted, change runs (it changes labels through TQZLabel's own operations, such
+    // as SetLabelName, CommitName and SetStatus), and when any of them differs afterwards
+    // the step is kept; nothing changed, nothing kept. labels must hold every label that
+    // change may touch: a change to another is not undone. The grids, the counters and
+    // the search follow. change must not free or replace labels (New, Open, a change of
+    // panel family), since steps keep pointers to them.
+    void ChangeLabels(const QString& commandText, const std::vector<TQZLabel*>& labels,
+                      const std::function<void()>& change);
+    // Edit > Undo and Redo; nothing when there is nothing to undo or redo. Open label
+    // edits are committed first. Back at the last save (or open) the document counts as
+    // unmodified; anywhere else as modified.
+    void Undo();
+    void Redo();
+    QUndoStack& UndoStack() const { return *undoStack_; }
 
     // --- Settings and recent files ---
     int StartOption() const override;
@@ -183,6 +206,18 @@ private:
     // document was saved, or the user chose not to).
     bool AskToSaveChanges();
     void LabelTextCommitted();
+    // A change of label names and statuses as one step of the undo stack, named text.
+    void RecordLabelChange(const QString& text, const std::vector<TQZLabel*>& labels,
+                           const std::function<void()>& change);
+    // After an undo, a redo or a change from outside the grids: the rows, the counters
+    // and the search follow the labels.
+    void LabelsRestored(const std::vector<TQZLabel*>& labels);
+    void UndoStep(bool undo);
+    // The labels are about to be replaced or were replaced: no step may refer to them.
+    void ClearUndo();
+    void UpdateUndoActions();
+    // The name of a grid's change in Edit > Undo: the caption of the grid's command.
+    QString ChangeName(TLabelChangeKind kind) const;
     void ShowFileError(const QString& message);
     // The window a message box belongs over: the topmost modal window (the transfer's
     // progress window stays on top, and a box under it could not be reached), else this.
@@ -202,6 +237,7 @@ private:
     std::array<TLabelCounterPanel*, TabCount> counterPanels_{};
     TMainStatusBar* statusBar_ = nullptr;
     TMainSearch* search_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
 
     QString dataFolder_;
     QString translationFile_;
@@ -215,6 +251,8 @@ private:
     int productCode_ = 0;
     std::vector<std::string> recentFiles_;
     int rebuildDepth_ = 0;
+    // Above 0 while labels change one by one: the counters are recomputed once, after.
+    int progressHold_ = 0;
     bool firstShowDone_ = false;
     bool noStartWindow_ = false;
 };

@@ -270,6 +270,30 @@ QSize TLabelEditDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 bool TLabelEditDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit && edit == editor_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // The editor is open whenever a label cell has the focus, so the undo keys would
+        // hardly ever reach Edit > Undo: the field undoes its own typing, and once it has
+        // none the keys go on to the window's Undo and Redo.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        const bool undoKey = combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+        const bool redoKey = combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+                             combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+        if (undoKey || redoKey) {
+            const bool own = undoKey ? edit->isUndoAvailable() : edit->isRedoAvailable();
+            if (!own)
+                return true;
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            if (undoKey)
+                edit->undo();
+            else
+                edit->redo();
+            return true;
+        }
+    }
     if (edit && edit == editor_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

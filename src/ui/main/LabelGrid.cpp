@@ -313,7 +313,7 @@ int TLabelGrid::RowHeight() const {
     return delegate_->RowHeight();
 }
 
-void TLabelGrid::ChangeSelectedRows(LabelChange change) {
+void TLabelGrid::ChangeSelectedRows(TLabelChangeKind kind, LabelChange change) {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
@@ -323,11 +323,17 @@ void TLabelGrid::ChangeSelectedRows(LabelChange change) {
                         std::binary_search(rows.begin(), rows.end(), current.row());
     if (reopen)
         EndEdit();
+    std::vector<TQZLabel*> labels;
+    labels.reserve(rows.size());
+    for (int row : rows)
+        labels.push_back(LabelAtRow(row));
     viewport()->setUpdatesEnabled(false);
-    for (int row : rows) {
-        change(*LabelAtRow(row), context_);
-        model_->RefreshRow(SourceRow(row));
-    }
+    context_.RunChange(kind, labels, [&] {
+        for (int row : rows) {
+            change(*LabelAtRow(row), context_);
+            model_->RefreshRow(SourceRow(row));
+        }
+    });
     viewport()->setUpdatesEnabled(true);
     if (reopen)
         edit(currentIndex());
@@ -335,14 +341,14 @@ void TLabelGrid::ChangeSelectedRows(LabelChange change) {
 }
 
 void TLabelGrid::LoadLabelDefaultValue() {
-    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext& context) {
+    ChangeSelectedRows(TLabelChangeKind::LoadDefault, [](TQZLabel& label, const TLabelGridContext& context) {
         label.SetLabelName(CodePageToWide(label.DefaultName, context.LabelCodePage));
         label.SetStatus(0);
     });
 }
 
 void TLabelGrid::DeleteLabel() {
-    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext&) {
+    ChangeSelectedRows(TLabelChangeKind::Delete, [](TQZLabel& label, const TLabelGridContext&) {
         label.SetLabelName(std::u16string());
         label.SetStatus(0);
     });
@@ -364,7 +370,7 @@ bool TLabelGrid::CopyLabel() {
 void TLabelGrid::PasteLabel() {
     if (context_.LabelClipboard.empty())
         return;
-    ChangeSelectedRows([](TQZLabel& label, const TLabelGridContext& context) {
+    ChangeSelectedRows(TLabelChangeKind::Paste, [](TQZLabel& label, const TLabelGridContext& context) {
         label.SetLabelName(context.LabelClipboard);
         label.SetStatus(1);
     });
@@ -376,6 +382,12 @@ void TLabelGrid::EndEdit() {
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TLabelGrid::OpenEditor() {
+    const QModelIndex current = currentIndex();
+    if (!IsEditing() && current.column() == TLabelGridModel::ColumnLabelName && TLabelGridModel::LabelOf(current))
+        edit(current);
 }
 
 void TLabelGrid::SortOn(int column, Qt::SortOrder order) {
@@ -396,9 +408,9 @@ void TLabelGrid::OnDeleteKeyInEditor(const QModelIndex& index) {
     if (!label)
         return;
     // Delete only edits the field: the name is committed from it when the edit ends.
-    // The label counts as done at once, as it would for a commit.
+    // The label counts as done at once, as it would for a commit, and is undone with it.
     // A repaint, not a model change: the view would reload the open field from the label.
-    label->SetStatus(1);
+    model_->MarkDoneWhileEditing(*label);
     viewport()->update();
     AnnounceStatusChange();
 }
@@ -409,14 +421,25 @@ void TLabelGrid::OnPasteKeyInEditor(const QModelIndex& index) {
         context_.LabelClipboard = U16(data->text());
     if (context_.LabelClipboard.empty())
         return;
+    // The edited row gets the text in its field, and with the field's commit.
+    std::vector<int> rows;
+    std::vector<TQZLabel*> labels;
     for (int row : SelectedRows()) {
         if (row == index.row())
             continue;
-        TQZLabel* label = LabelAtRow(row);
-        label->SetLabelName(context_.LabelClipboard);
-        model_->RefreshRow(SourceRow(row));
-        label->SetStatus(1);
+        rows.push_back(row);
+        labels.push_back(LabelAtRow(row));
     }
+    if (rows.empty())
+        return;
+    context_.RunChange(TLabelChangeKind::Paste, labels, [&] {
+        for (int row : rows) {
+            TQZLabel* label = LabelAtRow(row);
+            label->SetLabelName(context_.LabelClipboard);
+            model_->RefreshRow(SourceRow(row));
+            label->SetStatus(1);
+        }
+    });
     AnnounceStatusChange();
 }
 
@@ -428,6 +451,12 @@ void TLabelGrid::ShowPopupMenu(const QPoint& globalPos) {
 void TLabelGrid::AnnounceStatusChange() {
     if (!context_.GridsRebuilding)
         emit StatusChanged();
+}
+
+void TLabelGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeView::closeEditor(editor, hint);
+    // After the commit, when there was one: a Delete key without it is given back.
+    model_->EditEnded();
 }
 
 void TLabelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

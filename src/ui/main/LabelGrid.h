@@ -93,6 +93,8 @@ public:
     void PasteLabel();
     // Commits the open label editor's text (when the user changed it) and closes it.
     void EndEdit();
+    // Opens the label editor on the focused cell when it is a label cell.
+    void OpenEditor();
 
     void SortOn(int column, Qt::SortOrder order);
     bool IsEditing() const;
@@ -115,9 +117,13 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
     using LabelChange = void (*)(TQZLabel& label, const TLabelGridContext& context);
-    void ChangeSelectedRows(LabelChange change);
+    // One step of the context's ChangeLabels over all selected rows.
+    void ChangeSelectedRows(TLabelChangeKind kind, LabelChange change);
     std::vector<int> SelectedRows() const;
     int SourceRow(int row) const;
     void FocusRow(int row, int column);

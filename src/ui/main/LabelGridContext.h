@@ -4,11 +4,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace nomenta {
 
 class TQZLabel;
+
+// What a change of label names and status flags made in a grid is, so that its owner can
+// name it (as the grid's menu names it) when it keeps it as a step to undo.
+enum class TLabelChangeKind { TypedName, LoadDefault, Delete, Paste, Status };
 
 // What the nine label grids of the main window share. The main window owns the one
 // instance, keeps it current (document language, fonts) and hands it to every grid.
@@ -37,6 +43,20 @@ struct TLabelGridContext {
     // an empty search highlights nothing. The current hit's label is marked apart.
     TLabelSearch Highlight;
     const TQZLabel* CurrentHit = nullptr;
+    // Every change of label names and status flags made in a grid runs through this: the
+    // labels it may change, then the change itself. The main window makes it one step
+    // of Edit > Undo. Unbound, the change just runs.
+    std::function<void(TLabelChangeKind kind, const std::vector<TQZLabel*>& labels,
+                       const std::function<void()>& change)>
+        ChangeLabels;
+    // Runs a change through ChangeLabels when it is bound.
+    void RunChange(TLabelChangeKind kind, const std::vector<TQZLabel*>& labels,
+                   const std::function<void()>& change) const {
+        if (ChangeLabels)
+            ChangeLabels(kind, labels, change);
+        else
+            change();
+    }
 };
 
 } // namespace nomenta

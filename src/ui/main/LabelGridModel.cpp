@@ -4,6 +4,8 @@
 #include "localisation/CodePages.h"
 #include "ui/widgets/QtText.h"
 
+#include <unordered_set>
+
 namespace nomenta {
 
 TLabelGridModel::TLabelGridModel(TLabelGridContext& context, QObject* parent)
@@ -26,6 +28,7 @@ void TLabelGridModel::AddLabel(TQZLabel& label) {
 }
 
 void TLabelGridModel::Clear() {
+    markedLabel_ = nullptr;
     if (Rebuilding()) {
         rows_.clear();
         return;
@@ -72,6 +75,23 @@ void TLabelGridModel::RefreshRow(int row) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void TLabelGridModel::RefreshLabels(const std::vector<TQZLabel*>& labels) {
+    if (Rebuilding() || rows_.empty() || labels.empty())
+        return;
+    const std::unordered_set<const TQZLabel*> changed(labels.begin(), labels.end());
+    const int count = static_cast<int>(rows_.size());
+    int first = -1;
+    for (int row = 0; row <= count; ++row) {
+        const bool hit = row < count && changed.count(rows_[static_cast<std::size_t>(row)]) > 0;
+        if (hit && first < 0) {
+            first = row;
+        } else if (!hit && first >= 0) {
+            emit dataChanged(index(first, 0), index(row - 1, ColumnCount - 1));
+            first = -1;
+        }
+    }
+}
+
 void TLabelGridModel::SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status) {
     headers_[ColumnDefaultName] = defaultLabel;
     headers_[ColumnLabelName] = label;
@@ -110,11 +130,37 @@ bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text) {
     TQZLabel* label = LabelAt(row);
     if (!label)
         return false;
-    label->CommitName(text, static_cast<std::uint8_t>(context_.DocumentLanguage));
+    // The status the Delete key set belongs to this commit: the step starts before it.
+    if (markedLabel_ == label) {
+        label->SetStatus(markedStatus_);
+        markedLabel_ = nullptr;
+    }
+    const auto language = static_cast<std::uint8_t>(context_.DocumentLanguage);
+    context_.RunChange(TLabelChangeKind::TypedName, {label}, [&] { label->CommitName(text, language); });
     RefreshRow(row);
     emit LabelCommitted(label);
     emit StatusChanged();
     return true;
+}
+
+void TLabelGridModel::MarkDoneWhileEditing(TQZLabel& label) {
+    if (markedLabel_ != &label) {
+        markedLabel_ = &label;
+        markedStatus_ = label.Status();
+    }
+    label.SetStatus(1);
+}
+
+void TLabelGridModel::EditEnded() {
+    TQZLabel* label = markedLabel_;
+    if (!label)
+        return;
+    markedLabel_ = nullptr;
+    if (label->Status() == markedStatus_)
+        return;
+    label->SetStatus(markedStatus_);
+    RefreshRow(RowOf(*label));
+    emit StatusChanged();
 }
 
 int TLabelGridModel::rowCount(const QModelIndex& parent) const {
@@ -192,7 +238,8 @@ bool TLabelGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (index.column() == ColumnLabelName && role == Qt::EditRole)
         return CommitTypedName(index.row(), U16(value.toString()));
     if (index.column() == ColumnStatus && role == Qt::CheckStateRole) {
-        label->SetStatus(static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? 1 : 0);
+        const std::uint8_t status = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? 1 : 0;
+        context_.RunChange(TLabelChangeKind::Status, {label}, [&] { label->SetStatus(status); });
         RefreshRow(index.row());
         emit StatusChanged();
         return true;

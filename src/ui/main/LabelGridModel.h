@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     static TQZLabel* LabelOf(const QModelIndex& index);
     // Repaints every cell of the row.
     void RefreshRow(int row);
+    // Repaints the rows of those labels that this grid shows, one signal per run of
+    // neighbouring rows: an undo of a thousand rows stays one repaint.
+    void RefreshLabels(const std::vector<TQZLabel*>& labels);
 
     // Header texts of columns 1 to 3; column 0 always reads "#".
     void SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status);
@@ -54,7 +58,14 @@ public:
     // A name typed into the label editor: stored, then in a Chinese document every
     // character without a GB2312 code becomes an ideographic space and the result is
     // stored again; the status is set in any case. False for a row without a label.
+    // The change runs through the context's ChangeLabels as one step.
     bool CommitTypedName(int row, const std::u16string& text);
+    // The Delete key in the label editor: the label counts as done at once, but as a part
+    // of the name the edit commits, so that the commit is undone with the status the label
+    // had before the key. An edit that ends without a commit (Escape) gives it back.
+    void MarkDoneWhileEditing(TQZLabel& label);
+    // The label editor closed, after its commit if there was one.
+    void EditEnded();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -75,6 +86,9 @@ private:
     TLabelGridContext& context_;
     std::vector<TQZLabel*> rows_;
     int rebuildDepth_ = 0;
+    // The label the Delete key made done in the open editor, and its status before.
+    TQZLabel* markedLabel_ = nullptr;
+    std::uint8_t markedStatus_ = 0;
     QString headers_[ColumnCount];
     std::function<std::u16string(const std::string&)> widener_;
 };

@@ -79,6 +79,12 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.ActCopyLabel = NewAction(window, "ActCopyLabel", TMainIcon::CopyLabel);
     a.ActPasteLabel = NewAction(window, "ActPasteLabel", TMainIcon::PasteLabel);
     a.actOpenButton = NewAction(window, "actOpenButton", TMainIcon::Open);
+    a.ActUndo = NewAction(window, "ActUndo", TMainIcon::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a.ActRedo = NewAction(window, "ActRedo", TMainIcon::Redo);
+    // Both keys every desktop uses for Redo, whatever the platform's own choice.
+    a.ActRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    a.ActUndo->setEnabled(false);
+    a.ActRedo->setEnabled(false);
     // Find Previous and Find Next wait for a search with hits; Paste for a first Copy.
     a.ActFindPrevious->setEnabled(false);
     a.ActFindNext->setEnabled(false);
@@ -102,6 +108,10 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.mnuFile->addAction(a.ActFileSetup);
     a.mnuFile->addSeparator();
     a.mnuFile->addAction(a.ActExit);
+    a.mnuEdit = menus->addMenu(QString());
+    a.mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    a.mnuEdit->addAction(a.ActUndo);
+    a.mnuEdit->addAction(a.ActRedo);
     a.mnuHelp = menus->addMenu(QString());
     a.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     a.mnuHelp->addAction(a.ActInfo);
@@ -169,6 +179,7 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
 void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     using namespace TLConstant;
     a.mnuFile->setTitle(text(MenuFile, u"File"));
+    a.mnuEdit->setTitle(text(MenuEdit, u"&Edit"));
     a.mnuHelp->setTitle(text(MenuHelp, u"Help"));
     SetCaptionAndHint(a.ActNewFile, text(ActionNew, u"New"));
     SetCaptionAndHint(a.ActOpenFile, text(ActionOpen, u"Open"));

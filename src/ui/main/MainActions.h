@@ -42,10 +42,15 @@ struct TMainActions {
     QAction* ActDeleteLabel = nullptr;
     QAction* ActCopyLabel = nullptr;
     QAction* ActPasteLabel = nullptr;
+    // Edit > Undo and Redo of the changes of label names and status flags; the window
+    // names the change in their captions and enables them while there is one.
+    QAction* ActUndo = nullptr;
+    QAction* ActRedo = nullptr;
     // The toolbar's Open button opens Getting Started, not the file dialog.
     QAction* actOpenButton = nullptr;
 
     QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
     QMenu* mnuHelp = nullptr;
     QMenu* popupMenuVST = nullptr;
 
@@ -62,11 +67,12 @@ struct TMainActions {
     QToolButton* btnTranslate = nullptr;
 };
 
-// Creates every action with its icon and shortcut, the File and Help menus, the grid
+// Creates every action with its icon and shortcut, the File, Edit and Help menus, the grid
 // menu and the three toolbars, and adds them to the window.
 void CreateMainActions(QMainWindow& window, TMainActions& actions);
 
-// Sets the captions and hints of the actions, menus, buttons and the search label.
+// Sets the captions and hints of the actions, menus, buttons and the search label;
+// Undo and Redo get theirs from the window, which knows what they would undo.
 void LocaliseMainActions(TMainActions& actions, const TTextLookup& text);
 
 } // namespace nomenta

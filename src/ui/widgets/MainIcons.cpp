@@ -299,6 +299,31 @@ void Draw(TMainIcon icon, QPainter& p) {
         p.drawPath(tip);
         break;
     }
+    case TMainIcon::Undo:
+    case TMainIcon::Redo: {
+        // A hooked arrow back to the left; Redo is its mirror image.
+        if (icon == TMainIcon::Redo) {
+            p.translate(kCanvas, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(Pen(kBlue, 2.4));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath hook;
+        hook.moveTo(6.5, 9.5);
+        hook.lineTo(14.5, 9.5);
+        hook.cubicTo(22.0, 9.5, 22.0, 19.5, 14.5, 19.5);
+        hook.lineTo(10.0, 19.5);
+        p.drawPath(hook);
+        QPainterPath tip;
+        tip.moveTo(2.5, 9.5);
+        tip.lineTo(8.5, 5.0);
+        tip.lineTo(8.5, 14.0);
+        tip.closeSubpath();
+        p.setPen(Pen(kBlue, 1.0));
+        p.setBrush(kBlue);
+        p.drawPath(tip);
+        break;
+    }
     case TMainIcon::Clock:
         p.setPen(Pen(kOutline, 1.6));
         p.setBrush(kPaper);
@@ -399,7 +424,10 @@ const char* ThemeName(TMainIcon icon) {
     case TMainIcon::DeleteLabel:
         return "edit-delete";
     case TMainIcon::LoadDefault:
+    case TMainIcon::Undo:
         return "edit-undo";
+    case TMainIcon::Redo:
+        return "edit-redo";
     case TMainIcon::Clock:
         return "appointment-soon";
     }

@@ -25,6 +25,8 @@ enum class TMainIcon {
     PasteLabel,
     DeleteLabel,
     LoadDefault,
+    Undo,
+    Redo,
     Clock,
 };
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QUndoCommand>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nomenta {
+
+class TQZLabel;
+
+// What a step of Edit > Undo keeps of a label: its name and its status flag.
+struct TLabelState {
+    std::u16string Name;
+    std::uint8_t Status = 0;
+    bool operator==(const TLabelState&) const = default;
+};
+
+TLabelState StateOf(const TQZLabel& label);
+
+// One label's state before and after a change.
+struct TLabelStateChange {
+    TQZLabel* Label = nullptr;
+    TLabelState Before;
+    TLabelState After;
+};
+
+// Notes the states of some labels before a change; Changes then gives those that the
+// change left different, in the order the labels were given (each label once).
+class TLabelChangeRecorder {
+public:
+    explicit TLabelChangeRecorder(const std::vector<TQZLabel*>& labels);
+    std::vector<TLabelStateChange> Changes() const;
+
+private:
+    std::vector<TQZLabel*> labels_;
+    std::vector<TLabelState> before_;
+};
+
+// One step of Edit > Undo over the names and status flags of a set of labels: undo puts
+// back each label's state from before the change, redo the one after it, through the
+// labels' own operations (a name that differs marks the document modified). The change
+// has been made when the step is pushed, so the stack's first redo leaves the labels alone.
+// The labels are the document's: whatever frees them (a new or opened document, a change
+// of panel family) clears the stack first.
+class TLabelChangeCommand : public QUndoCommand {
+public:
+    // restored hears of the labels each undo and redo set, so the views can follow.
+    TLabelChangeCommand(const QString& text, std::vector<TLabelStateChange> changes,
+                        std::function<void(const std::vector<TQZLabel*>& labels)> restored);
+
+    void undo() override;
+    void redo() override;
+
+    const std::vector<TLabelStateChange>& Changes() const { return changes_; }
+
+private:
+    void Restore(bool before);
+
+    std::vector<TLabelStateChange> changes_;
+    std::function<void(const std::vector<TQZLabel*>& labels)> restored_;
+    bool pushed_ = false;
+};
+
+} // namespace nomenta
