@@ -692,9 +692,12 @@ void TfrmMain::UndoStep(bool undo) {
 void TfrmMain::ClearUndo() {
     undoStack_->clear();
     // Changes the stack never held (names carried to the other family) are unsaved all
-    // the same: no undo may then make the document look saved.
+    // the same: no undo may then make the document look saved. (An empty stack keeps its
+    // save point through clear(), so it is set either way.)
     if (document_->Modified())
         undoStack_->resetClean();
+    else
+        undoStack_->setClean();
 }
 
 void TfrmMain::UpdateUndoActions() {

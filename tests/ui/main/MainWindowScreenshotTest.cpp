@@ -58,8 +58,8 @@ private slots:
         QCoreApplication::processEvents();
         const QString path = SaveScreenshot(*window, name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
-        // The File menu and the grid menu, with their icons.
-        for (const char* menuName : {"mnuFile", "popupMenuVST"}) {
+        // The File and Edit menus and the grid menu, with their icons.
+        for (const char* menuName : {"mnuFile", "mnuEdit", "popupMenuVST"}) {
             auto* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));
             QVERIFY(menu);
             menu->popup(window->mapToGlobal(QPoint(10, 30)));
