@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace nomenta {
 
@@ -672,7 +673,10 @@ void TfrmMain::UndoStep(bool undo) {
     const bool editing = grid.IsEditing();
     // A typed name not yet committed is the last change: it is committed, and so undone first.
     CommitEdits();
+    int tab = 0;
     if (undo ? undoStack_->canUndo() : undoStack_->canRedo()) {
+        const auto* step =
+            dynamic_cast<const TLabelChangeCommand*>(undoStack_->command(undoStack_->index() - (undo ? 1 : 0)));
         {
             ++progressHold_;
             TFinally end([this] { --progressHold_; });
@@ -684,9 +688,37 @@ void TfrmMain::UndoStep(bool undo) {
         // The names are those of the file exactly when the stack is back at the save.
         document_->SetModified(!undoStack_->isClean());
         UpdateProgress();
+        if (step)
+            tab = TabShowingAny(step->Changes());
+    }
+    // A change the user cannot see looks like no change: its tab comes to the front.
+    if (tab > 0 && &Grid(tab) != &grid) {
+        pgCtrlMain->setCurrentIndex(tab - 1);
+        ReturnFocusToGrid();
+        return;
     }
     if (editing)
         grid.OpenEditor();
+}
+
+int TfrmMain::TabShowingAny(const std::vector<TLabelStateChange>& changes) const {
+    std::unordered_set<const TQZLabel*> labels;
+    for (const TLabelStateChange& change : changes)
+        labels.insert(change.Label);
+    const auto shows = [&](int tab) {
+        const TLabelGridModel& model = Grid(tab).Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (labels.count(model.LabelAt(row)) > 0)
+                return true;
+        return false;
+    };
+    const int active = std::max(pgCtrlMain->currentIndex(), 0) + 1;
+    if (shows(active))
+        return active;
+    for (int tab = 1; tab <= TabCount; ++tab)
+        if (tab != active && shows(tab))
+            return tab;
+    return 0;
 }
 
 void TfrmMain::ClearUndo() {

@@ -29,6 +29,7 @@ class TMainSearch;
 class TMainStatusBar;
 class TMTDataFile;
 class TQZLabel;
+struct TLabelStateChange;
 
 // The main window: owner of the one label document for the whole run, of the settings
 // and the recent files. It shows the document's labels in nine tabs of label grids and
@@ -213,6 +214,8 @@ private:
     // and the search follow the labels.
     void LabelsRestored(const std::vector<TQZLabel*>& labels);
     void UndoStep(bool undo);
+    // The tab whose grid shows one of the labels, the active one first; 0 for none.
+    int TabShowingAny(const std::vector<TLabelStateChange>& changes) const;
     // The labels are about to be replaced or were replaced: no step may refer to them.
     void ClearUndo();
     void UpdateUndoActions();

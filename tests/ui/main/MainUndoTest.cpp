@@ -303,6 +303,21 @@ private slots:
         QCOMPARE(test.window->UndoStack().index(), 1);
     }
 
+    // A change on another tab than the one shown is brought to the front when undone or redone.
+    void undoShowsTheTabOfTheChange() {
+        WindowUnderTest test;
+        test.Select({0, 1});
+        test.Action("ActDeleteLabel")->trigger();
+        test.Tabs()->setCurrentIndex(0);
+        test.window->Undo();
+        QCOMPARE(test.Tabs()->currentIndex(), kZoneTab - 1);
+        QCOMPARE(Q(test.Zones().Items(0).LabelName()), QStringLiteral("Room 0"));
+        test.Tabs()->setCurrentIndex(4);
+        test.window->Redo();
+        QCOMPARE(test.Tabs()->currentIndex(), kZoneTab - 1);
+        QVERIFY(test.Zones().Items(0).LabelName().empty());
+    }
+
     // Undo of a typed name that is still in the editor: the name is committed, and undone.
     void undoWhileTypingUndoesTheTypedName() {
         WindowUnderTest test;

@@ -1,0 +1,115 @@
+// Edit > Undo and Redo in the main window: a Delete Label over all 999 users of a KAV
+// document (tab 2, every row selected), undone and redone, with the grid, the counters
+// and the modified mark following. Run offscreen: QT_QPA_PLATFORM=offscreen is set when
+// nothing else is.
+#include "document/MTDataFile.h"
+#include "localisation/LanguageStartup.h"
+#include "localisation/Localisation.h"
+#include "ui/main/FormMain.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/widgets/CommandLine.h"
+#include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/ModalWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace nomenta {
+namespace {
+
+constexpr int kUserTab = 2;
+
+struct TBenchEnvironment {
+    TBenchEnvironment() {
+        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
+        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
+        environment.SystemLanguageId = 1033;
+        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
+        StartLocalisation(localisation, environment);
+    }
+    QTemporaryDir folder;
+    TLocalisation localisation;
+};
+
+TBenchEnvironment& Environment() {
+    static TBenchEnvironment environment;
+    return environment;
+}
+
+// A shown window on a new Chinese KAV document, every user row selected and deleted:
+// one step of 999 labels on the stack.
+std::unique_ptr<TfrmMain> WindowWithDeletedUsers() {
+    auto window = std::make_unique<TfrmMain>(Environment().localisation);
+    // Getting Started would wait for an answer that never comes.
+    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
+    window->show();
+    QCoreApplication::processEvents();
+    window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain"))->setCurrentIndex(kUserTab - 1);
+    TLabelGrid& grid = window->Grid(kUserTab);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    grid.selectAll();
+    window->findChild<QAction*>(QStringLiteral("ActDeleteLabel"))->trigger();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void BM_UndoDeleteOf999Users(benchmark::State& state) {
+    auto window = WindowWithDeletedUsers();
+    const int labels = static_cast<int>(window->Grid(kUserTab).SelectedLabels().size());
+    for (auto _ : state) {
+        window->Undo();
+        state.PauseTiming();
+        window->Redo();
+        state.ResumeTiming();
+    }
+    state.counters["labels"] = labels;
+    state.counters["steps"] = window->UndoStack().count();
+}
+BENCHMARK(BM_UndoDeleteOf999Users)->Unit(benchmark::kMillisecond);
+
+void BM_RedoDeleteOf999Users(benchmark::State& state) {
+    auto window = WindowWithDeletedUsers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Undo();
+        state.ResumeTiming();
+        window->Redo();
+    }
+}
+BENCHMARK(BM_RedoDeleteOf999Users)->Unit(benchmark::kMillisecond);
+
+// The change itself, for comparison: the step is recorded as the rows are emptied.
+void BM_DeleteLabelOf999Users(benchmark::State& state) {
+    auto window = WindowWithDeletedUsers();
+    QAction* deleteLabel = window->findChild<QAction*>(QStringLiteral("ActDeleteLabel"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Undo();
+        state.ResumeTiming();
+        deleteLabel->trigger();
+    }
+}
+BENCHMARK(BM_DeleteLabelOf999Users)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nomenta
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // No window of the main window's may wait for an answer.
+    nomenta::SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
