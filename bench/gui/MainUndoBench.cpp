@@ -1,6 +1,6 @@
 // Edit > Undo and Redo in the main window: a Delete Label over all 999 users of a KAV
-// document (tab 2, every row selected), undone and redone, with the grid, the counters
-// and the modified mark following. Run offscreen: QT_QPA_PLATFORM=offscreen is set when
+// document (tab 2, every row selected), undone and redone, with the grid (repainted),
+// the counters and the modified mark following. Run offscreen: QT_QPA_PLATFORM=offscreen is set when
 // nothing else is.
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
@@ -66,8 +66,11 @@ void BM_UndoDeleteOf999Users(benchmark::State& state) {
     const int labels = static_cast<int>(window->Grid(kUserTab).SelectedLabels().size());
     for (auto _ : state) {
         window->Undo();
+        // The repaint of the rows the undo changed is part of the wait.
+        QCoreApplication::processEvents();
         state.PauseTiming();
         window->Redo();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["labels"] = labels;
@@ -80,8 +83,10 @@ void BM_RedoDeleteOf999Users(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         window->Undo();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         window->Redo();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_RedoDeleteOf999Users)->Unit(benchmark::kMillisecond);
@@ -93,8 +98,10 @@ void BM_DeleteLabelOf999Users(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         window->Undo();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         deleteLabel->trigger();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_DeleteLabelOf999Users)->Unit(benchmark::kMillisecond);
