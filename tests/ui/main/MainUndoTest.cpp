@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +317,19 @@ private slots:
         test.window->Redo();
         QCOMPARE(test.Tabs()->currentIndex(), kZoneTab - 1);
         QVERIFY(test.Zones().Items(0).LabelName().empty());
+    }
+
+    // Hits found before an undo may be stale after it: Find searches again.
+    void undoMakesTheSearchFindAgain() {
+        WindowUnderTest test;
+        test.Select({0, 1});
+        test.Action("ActDeleteLabel")->trigger();
+        test.window->findChild<QComboBox*>(QStringLiteral("cbxSearch"))->setEditText(QStringLiteral("Room"));
+        test.Action("ActSearch")->trigger();
+        QVERIFY(test.Action("ActFindNext")->isEnabled());
+        test.window->Undo();
+        QVERIFY(!test.Action("ActFindNext")->isEnabled());
+        QVERIFY(!test.Action("ActFindPrevious")->isEnabled());
     }
 
     // Undo of a typed name that is still in the editor: the name is committed, and undone.
