@@ -27,6 +27,7 @@ class TMainSearch;
 class TMainStatusBar;
 class TMTDataFile;
 class TQZLabel;
+struct TNamesImportPlan;
 
 // The main window: owner of the one label document for the whole run, of the settings
 // and the recent files. It shows the document's labels in nine tabs of label grids and
@@ -147,6 +148,19 @@ public:
     void PrintLabels();
     // The About box frees itself when it closes.
     void ShowAbout();
+
+    // --- Label names from and to a spreadsheet (MainNames.cpp) ---
+    // Import Names: the open dialog, the file read and checked against the document,
+    // then the preview; OK applies the plan through ApplyNamesImport, anything else
+    // changes nothing.
+    void ImportNames();
+    // Export Names: the save dialog, then the names of the document's family written
+    // as CSV or as an Excel workbook, by the extension.
+    void ExportNames();
+    // Commits every change of the plan as typed names are committed, then brings the
+    // grids, the counters and the search up to date; the document ends modified when a
+    // name changed. The one place an import changes the document.
+    void ApplyNamesImport(const TNamesImportPlan& plan);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -72,6 +72,12 @@ void TLabelGridModel::RefreshRow(int row) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void TLabelGridModel::RefreshAll() {
+    if (Rebuilding() || rows_.empty())
+        return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1));
+}
+
 void TLabelGridModel::SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status) {
     headers_[ColumnDefaultName] = defaultLabel;
     headers_[ColumnLabelName] = label;

@@ -40,6 +40,8 @@ public:
     static TQZLabel* LabelOf(const QModelIndex& index);
     // Repaints every cell of the row.
     void RefreshRow(int row);
+    // Repaints every row, after the labels changed outside the grid.
+    void RefreshAll();
 
     // Header texts of columns 1 to 3; column 0 always reads "#".
     void SetHeaderTexts(const QString& defaultLabel, const QString& label, const QString& status);
