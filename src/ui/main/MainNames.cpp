@@ -95,7 +95,13 @@ void TfrmMain::ExportNames() {
     }
     lastFolder_ = QFileInfo(path).absolutePath();
     std::string error;
-    if (!WriteNamesFile(CorePath(path), *document_, TNamesScope::DocumentFamily, error))
+    // The label file itself, under whatever name, would be replaced by the table.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!target.isEmpty() && target == QFileInfo(currentFileName_).canonicalFilePath())
+        error = "it is the open label file";
+    else if (!WriteNamesFile(CorePath(path), *document_, TNamesScope::DocumentFamily, error))
+        error = error.empty() ? "the file could not be written" : error;
+    if (!error.empty())
         ShowFileError(Text(NamesFileUnwritable, u"The names file cannot be written:") + QLatin1Char('\n') +
                       Utf8(error));
     ReturnFocusToGrid();

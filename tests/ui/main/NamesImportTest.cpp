@@ -253,6 +253,27 @@ private slots:
         QVERIFY(!test.Document().Modified());
     }
 
+    void exportOverTheOpenLabelFileIsRefused() {
+        WindowUnderTest test;
+        const QString document = test.documents.File(QStringLiteral("doc.mtl"));
+        QVERIFY(test.window->SaveDocumentTo(document));
+        QCOMPARE(test.window->CurrentFileName(), document);
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QString message;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
+        test.AnswerNextFileDialog(document);
+        test.Trigger("ActExportNames");
+        QCOMPARE(message, QStringLiteral("The names file cannot be written:\nit is the open label file"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void exportWritesTheFamilysNamesInTheChosenFormat_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("csv") << QStringLiteral("out.csv");
