@@ -1,5 +1,5 @@
-// A names import as the main window and the command line make it: a table of every
-// label of a new KAV document (1,694 names, Chinese) read from its file and checked
+// A names import as the command line makes it: the table of every label of a new
+// document, both families (1,694 names, Chinese), read from its file and checked
 // against the document into an import plan, from an .xlsx workbook and from CSV.
 #include "document/MTDataFile.h"
 #include "document/NamesTable.h"
@@ -22,8 +22,8 @@ struct TNamedDocument {
         document.SetPanelFamily(pfKAV);
         document.SetLanguage(LanguageChinese);
         document.FillDefaults();
-        for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
-            TQZLabelList& list = document.List(category);
+        for (const TCategoryInfo& info : LabelCategories()) {
+            TQZLabelList& list = document.List(info.Category);
             for (std::size_t i = 0; i < list.Count(); ++i)
                 list.Items(i).SetLabelName(u"\u524D\u95E8" + std::u16string(1, u'A' + static_cast<char16_t>(i % 26)) +
                                            std::u16string(1, u'0' + static_cast<char16_t>(i % 10)));
@@ -36,7 +36,7 @@ std::string WrittenTable(const TNamedDocument& named, const char* extension) {
         (std::filesystem::temp_directory_path() / ("nomenta-names-bench-" + std::to_string(::getpid()) + extension))
             .string();
     std::string error;
-    if (!WriteNamesFile(path, named.document, TNamesScope::DocumentFamily, error))
+    if (!WriteNamesFile(path, named.document, TNamesScope::AllCategories, error))
         return {};
     return path;
 }
@@ -58,7 +58,7 @@ void ReadAndPlan(benchmark::State& state, const char* extension) {
         TNamesImportPlan plan;
         std::string error;
         if (ReadNamesFile(path, table, error) != TNamesReadResult::Read ||
-            !PlanNamesImport(named.document, table, TNamesScope::DocumentFamily, plan, error)) {
+            !PlanNamesImport(named.document, table, TNamesScope::AllCategories, plan, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -88,7 +88,7 @@ void BM_WriteXlsx(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!NamesXlsxBytes(named.document, TNamesScope::DocumentFamily, bytes, error)) {
+        if (!NamesXlsxBytes(named.document, TNamesScope::AllCategories, bytes, error)) {
             state.SkipWithError(error.c_str());
             break;
         }

@@ -1,6 +1,7 @@
 // Import Names in the main window with a 1,694-name .xlsx workbook (every label of a
-// new KAV document, Chinese names): the file read and planned, the preview built and
-// painted once; then the same with OK, the names committed and the grids refreshed.
+// new document, both families, Chinese names) into a KAV document: the file read and
+// planned (1,574 changes, the 120 DL/NX lines refused), the preview built and painted
+// once; then the same with OK, the names committed and the grids refreshed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen is set when nothing else is.
 #include "document/MTDataFile.h"
 #include "document/NamesTable.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -49,14 +51,14 @@ QString Workbook() {
     document.SetPanelFamily(pfKAV);
     document.SetLanguage(LanguageChinese);
     document.FillDefaults();
-    for (TLabelCategory category : CategoriesOfFamily(pfKAV)) {
-        TQZLabelList& list = document.List(category);
+    for (const TCategoryInfo& info : LabelCategories()) {
+        TQZLabelList& list = document.List(info.Category);
         for (std::size_t i = 0; i < list.Count(); ++i)
             list.Items(i).SetLabelName(u"\u524D\u95E8" + std::u16string(1, u'A' + static_cast<char16_t>(i % 26)));
     }
     const QString path = Environment().folder.filePath(QStringLiteral("names.xlsx"));
     std::string error;
-    if (!WriteNamesFile(path.toStdString(), document, TNamesScope::DocumentFamily, error))
+    if (!WriteNamesFile(path.toStdString(), document, TNamesScope::AllCategories, error))
         return {};
     return path;
 }
@@ -78,18 +80,21 @@ void Import(benchmark::State& state, int answer) {
     auto window = ShownWindow();
     QAction* import = window->findChild<QAction*>(QStringLiteral("ActImportNames"));
     int rows = 0;
+    int refused = 0;
     for (auto _ : state) {
         SetNextFileDialogAnswerForTests([&path](const TFileDialogRequest&) { return path; });
-        TfrmNamesImport::SetNextAnswerForTests([&rows, answer](TfrmNamesImport& preview) {
+        TfrmNamesImport::SetNextAnswerForTests([&rows, &refused, answer](TfrmNamesImport& preview) {
             // Laid out and painted once, as it first shows.
             preview.resize(680, 560);
             benchmark::DoNotOptimize(preview.grab());
             rows = preview.findChild<QAbstractItemView*>(QStringLiteral("tblChanges"))->model()->rowCount();
+            refused = preview.findChild<QAbstractItemView*>(QStringLiteral("tblRefused"))->model()->rowCount();
             return answer;
         });
         import->trigger();
     }
-    state.counters["names"] = rows;
+    state.counters["changes"] = rows;
+    state.counters["refused"] = refused;
 }
 
 void BM_ImportPreviewCancelled(benchmark::State& state) {

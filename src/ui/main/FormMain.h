@@ -161,6 +161,9 @@ public:
     // grids, the counters and the search up to date; the document ends modified when a
     // name changed. The one place an import changes the document.
     void ApplyNamesImport(const TNamesImportPlan& plan);
+    // Gives every label of an applied plan back its name and status from before, and
+    // refreshes as ApplyNamesImport does; the modified mark is left as it is.
+    void RevertNamesImport(const TNamesImportPlan& plan);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -197,6 +200,9 @@ private:
     // document was saved, or the user chose not to).
     bool AskToSaveChanges();
     void LabelTextCommitted();
+    // After names changed outside the grids: every row repainted, the search's hits
+    // dropped and the counters recounted.
+    void NamesChangedOutsideGrids();
     void ShowFileError(const QString& message);
     // The window a message box belongs over: the topmost modal window (the transfer's
     // progress window stays on top, and a box under it could not be reached), else this.

@@ -67,6 +67,16 @@ void TfrmMain::ImportNames() {
 void TfrmMain::ApplyNamesImport(const TNamesImportPlan& plan) {
     CommitEdits();
     nomenta::ApplyNamesImport(*document_, plan);
+    NamesChangedOutsideGrids();
+}
+
+void TfrmMain::RevertNamesImport(const TNamesImportPlan& plan) {
+    CommitEdits();
+    nomenta::RevertNamesImport(*document_, plan);
+    NamesChangedOutsideGrids();
+}
+
+void TfrmMain::NamesChangedOutsideGrids() {
     for (TLabelGrid* grid : grids_)
         grid->Model().RefreshAll();
     // Hits found before may no longer match.

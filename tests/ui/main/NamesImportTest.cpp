@@ -208,6 +208,23 @@ private slots:
         QVERIFY2(counter->text() != counterBefore, qPrintable(counter->text()));
     }
 
+    // The counterpart an undo of the import needs.
+    void revertGivesBackNamesAndStatuses() {
+        WindowUnderTest test;
+        const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
+        TNamesTable table;
+        std::string error;
+        QVERIFY(ParseNamesCsv("category,number,name\nKAVZone,1,Hall\n", table, error));
+        TNamesImportPlan plan;
+        QVERIFY(PlanNamesImport(test.Document(), table, TNamesScope::DocumentFamily, plan, error));
+        test.window->ApplyNamesImport(plan);
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 0)), QStringLiteral("Hall"));
+        test.window->RevertNamesImport(plan);
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
+        QCOMPARE(test.Label(C::KAVZone, 0).Status(), 0);
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 0)), Q(zone1));
+    }
+
     void aWorkbookImportsLikeACsv() {
         if (!xlsx::Supported())
             QSKIP("this build has no .xlsx support");
