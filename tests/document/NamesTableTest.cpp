@@ -351,6 +351,16 @@ TEST_F(NamesWorkbookTest, ReadsTheFirstSheetsCellsOfEveryKind) {
     EXPECT_EQ(table.Rows[3].FieldCount, 3u);
 }
 
+// Found by fuzzing: a cell before the first row was stored into no row at all.
+TEST_F(NamesWorkbookTest, CellsOutsideRowsArePassedOver) {
+    TNamesTable table;
+    std::string error;
+    ASSERT_EQ(ReadNamesFile(DataPath("names-cell-outside-row.xlsx"), table, error), TNamesReadResult::Read) << error;
+    ASSERT_EQ(table.Rows.size(), 2u);
+    EXPECT_EQ(table.Rows[0].Fields, (std::vector<std::string>{"category", "number", "name"}));
+    EXPECT_EQ(table.Rows[1].Fields, (std::vector<std::string>{"KAVZone", "4", ""}));
+}
+
 TEST_F(NamesWorkbookTest, RefusedRowsAreNamedByRow) {
     Bytes bytes;
     std::string error;

@@ -85,3 +85,10 @@ write("names-entities.xlsx", sheet(HEADER_ROW).replace("?>", "?>" + laughs, 1).r
 # A cell that refers to a shared string that does not exist.
 write("names-bad-string.xlsx", sheet(HEADER_ROW + '<row r="2"><c r="A2" t="s"><v>99</v></c></row>'),
       strings(HEADER_STRINGS))
+
+# Cells outside any row, before the first and between rows: they belong to no row.
+write("names-cell-outside-row.xlsx", sheet(
+    '<c r="A1" t="inlineStr"><is><t>stray</t></is></c>' + HEADER_ROW +
+    '<c t="inlineStr"><is><t>stray</t></is></c>'
+    '<row r="2"><c r="A2" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B2"><v>4</v></c></row>'),
+    strings(HEADER_STRINGS))

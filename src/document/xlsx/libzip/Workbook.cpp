@@ -331,7 +331,9 @@ protected:
             lastRow_ = number;
             row_ = TSheetRow{number, std::vector<std::string>(keptColumns_), 0};
             nextColumn_ = 0;
-        } else if (name == "c") {
+            inRow_ = true;
+        } else if (name == "c" && inRow_) {
+            // A cell outside a row belongs to none and is passed over.
             inCell_ = true;
             column_ = nextColumn_;
             if (const auto r = Attribute(attributes, "r")) {
@@ -372,7 +374,8 @@ protected:
         } else if (name == "c" && inCell_) {
             inCell_ = false;
             EndCell();
-        } else if (name == "row") {
+        } else if (name == "row" && inRow_) {
+            inRow_ = false;
             if (row_.Width == 0)
                 return;
             if (rows_.size() >= kMaxRows)
@@ -409,7 +412,7 @@ private:
         if (text.empty())
             return;
         row_.Width = std::max(row_.Width, column_ + 1);
-        if (column_ < keptColumns_)
+        if (column_ < row_.Cells.size())
             row_.Cells[column_] = std::move(text);
     }
 
@@ -417,6 +420,7 @@ private:
     const std::size_t keptColumns_;
     std::vector<TSheetRow>& rows_;
     bool inData_ = false;
+    bool inRow_ = false;
     bool inCell_ = false;
     bool inValue_ = false;
     bool inInline_ = false;
