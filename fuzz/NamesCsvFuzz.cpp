@@ -1,8 +1,8 @@
 // Names CSV files are written by hand or by spreadsheets: any bytes must parse or be
 // refused without a crash, records written back must parse to the same fields, and
 // an import must change every named label or none.
+#include "base/Csv.h"
 #include "cli/CliDocument.h"
-#include "cli/Csv.h"
 #include "localisation/Localisation.h"
 
 #include <cstddef>

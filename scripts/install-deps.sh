@@ -9,6 +9,7 @@ packages=(
     qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk libcairo2-dev
+    libxlsxwriter-dev libzip-dev libexpat1-dev
     libxcb1-dev
     xvfb xauth
     fuse3 fusefat dosfstools

@@ -21,7 +21,10 @@ const std::array kCommands{
     TCliCommand{"header", "nomenta-cli header FILE.mtl", "Prints the panel family and language of a label file.",
                 RunHeader},
     TCliCommand{"names", "nomenta-cli names FILE.mtl --export OUT.csv | --import IN.csv",
-                "Exports label names to a CSV file, or imports them from one and saves the document.", RunNames},
+                "Exports label names to a CSV file, or imports them from one and saves the document. A file whose "
+                "name ends in .xlsx (any case) is an Excel workbook instead (its first sheet on import): the same "
+                "columns category, number, name.",
+                RunNames},
     TCliCommand{"card", "nomenta-cli card list | judge ROOT [--family kav|dlnx] | transfer FILE.mtl ROOT | import ROOT",
                 "Lists removable drives with their card verdict, judges a folder as a card, transfers a label "
                 "document onto a card, or tells what an import from a card would open.",

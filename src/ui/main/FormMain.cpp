@@ -196,6 +196,8 @@ void TfrmMain::ConnectActions() {
     connect(a.ActSaveToSDCard, &QAction::triggered, this, &TfrmMain::TransferToCard);
     connect(a.ActPrint, &QAction::triggered, this, &TfrmMain::PrintLabels);
     connect(a.ActFileSetup, &QAction::triggered, this, &TfrmMain::EditFileSetup);
+    connect(a.ActImportNames, &QAction::triggered, this, &TfrmMain::ImportNames);
+    connect(a.ActExportNames, &QAction::triggered, this, &TfrmMain::ExportNames);
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
     connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);

@@ -30,6 +30,7 @@ class TMainStatusBar;
 class TMTDataFile;
 class TQZLabel;
 struct TLabelStateChange;
+struct TNamesImportPlan;
 
 // The main window: owner of the one label document for the whole run, of the settings
 // and the recent files. It shows the document's labels in nine tabs of label grids and
@@ -171,6 +172,20 @@ public:
     void PrintLabels();
     // The About box frees itself when it closes.
     void ShowAbout();
+
+    // --- Label names from and to a spreadsheet (MainNames.cpp) ---
+    // Import Names: the open dialog, the file read and checked against the document,
+    // then the preview; OK applies the plan through ApplyNamesImport, anything else
+    // changes nothing.
+    void ImportNames();
+    // Export Names: the save dialog, then the names of the document's family written
+    // as CSV or as an Excel workbook, by the extension.
+    void ExportNames();
+    // Commits every change of the plan as typed names are committed, as one step of
+    // Edit > Undo ("Undo Import Names"); the grids, the counters and the search follow,
+    // and the document ends modified when a name changed. The one place an import
+    // changes the document.
+    void ApplyNamesImport(const TNamesImportPlan& plan);
 
 protected:
     void showEvent(QShowEvent* event) override;

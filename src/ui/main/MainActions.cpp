@@ -71,6 +71,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.ActSaveToSDCard = NewAction(window, "ActSaveToSDCard", TMainIcon::Transfer);
     a.ActTranslate = NewAction(window, "ActTranslate", TMainIcon::Translate);
     a.ActFileSetup = NewAction(window, "ActFileSetup", TMainIcon::FileSetup);
+    a.ActImportNames = NewAction(window, "ActImportNames", TMainIcon::Import);
+    a.ActExportNames = NewAction(window, "ActExportNames", TMainIcon::SaveAs);
     a.ActExit = NewAction(window, "ActExit", TMainIcon::Exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     a.ActInfo = NewAction(window, "ActInfo", TMainIcon::Info);
     a.ActAbout = NewAction(window, "ActAbout", TMainIcon::About);
@@ -104,6 +106,9 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.mnuFile->addAction(a.ActSearch);
     a.mnuFile->addAction(a.ActLoadFromSDCard);
     a.mnuFile->addAction(a.ActSaveToSDCard);
+    a.mnuFile->addSeparator();
+    a.mnuFile->addAction(a.ActImportNames);
+    a.mnuFile->addAction(a.ActExportNames);
     a.mnuFile->addSeparator();
     a.mnuFile->addAction(a.ActFileSetup);
     a.mnuFile->addSeparator();
@@ -194,6 +199,8 @@ void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     SetCaptionAndHint(a.ActSaveToSDCard, text(Transfer, u"Transfer"));
     SetCaptionAndHint(a.ActTranslate, text(Translate, u"Translate"));
     a.ActFileSetup->setText(text(EditFileSetup, u"Edit File Setup"));
+    SetCaptionAndHint(a.ActImportNames, text(ImportNames, u"Import Names..."));
+    SetCaptionAndHint(a.ActExportNames, text(ExportNames, u"Export Names..."));
     SetCaptionAndHint(a.ActExit, text(ActionExit, u"Exit"));
     SetCaptionAndHint(a.ActInfo, text(ActionInfo, u"Info"));
     SetCaptionAndHint(a.ActAbout, text(ActionAbout, u"About"));

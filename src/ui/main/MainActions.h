@@ -35,6 +35,9 @@ struct TMainActions {
     QAction* ActSaveToSDCard = nullptr;
     QAction* ActTranslate = nullptr;
     QAction* ActFileSetup = nullptr;
+    // Label names from and to a CSV file or an Excel workbook.
+    QAction* ActImportNames = nullptr;
+    QAction* ActExportNames = nullptr;
     QAction* ActExit = nullptr;
     QAction* ActInfo = nullptr;
     QAction* ActAbout = nullptr;

@@ -2,12 +2,19 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 
 namespace nomenta {
 
 namespace {
+
+// "xlsx" of "Excel workbooks (*.xlsx)"; empty when the filter names no extension.
+QString FirstExtensionOf(const QString& filter) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 std::function<QString(const TFileDialogRequest&)>& NextAnswer() {
     static std::function<QString(const TFileDialogRequest&)> answer;
@@ -26,7 +33,12 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("mtl"));
+        dialog.setDefaultSuffix(request.DefaultSuffix);
+        // With several filters the suffix follows the one chosen.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+            const QString extension = FirstExtensionOf(filter);
+            dialog.setDefaultSuffix(extension.isEmpty() ? request.DefaultSuffix : extension);
+        });
         if (!request.ProposedName.isEmpty())
             dialog.selectFile(request.ProposedName);
     }
@@ -48,7 +60,7 @@ QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request) {
     save.Kind = TFileDialogRequest::Save;
     QString path = Ask(parent, save);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".mtl");
+        path += QLatin1Char('.') + save.DefaultSuffix;
     return path;
 }
 

@@ -16,14 +16,17 @@ struct TFileDialogRequest {
     QString Folder;
     // The name the save dialog proposes; empty for the open dialog.
     QString ProposedName;
-    // "Nomenta files (*.mtl)"
+    // "Nomenta files (*.mtl)"; several filters are separated by ";;".
     QString Filter;
+    // What the save dialog appends to a name typed without an extension: the first
+    // extension of the chosen filter when the filter names one, else this.
+    QString DefaultSuffix = QStringLiteral("mtl");
 };
 
 // Asks for an existing label file; empty when the user cancelled.
 QString AskOpenFileName(QWidget* parent, const TFileDialogRequest& request);
-// Asks where to save a label file: ".mtl" is appended when the user types no
-// extension, and replacing an existing file is confirmed. Empty when cancelled.
+// Asks where to save a file: the default suffix (".mtl") is appended when the user
+// types no extension, and replacing an existing file is confirmed. Empty when cancelled.
 QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request);
 
 // Tests only: the next AskOpenFileName or AskSaveFileName answers with this function

@@ -1,8 +1,8 @@
-#include "cli/Csv.h"
+#include "base/Csv.h"
 
 #include <gtest/gtest.h>
 
-namespace nomenta::cli {
+namespace nomenta {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -65,4 +65,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvErrors,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace nomenta::cli
+} // namespace nomenta

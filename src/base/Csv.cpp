@@ -1,6 +1,6 @@
-#include "cli/Csv.h"
+#include "base/Csv.h"
 
-namespace nomenta::cli {
+namespace nomenta {
 
 std::string CsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos)
@@ -95,4 +95,4 @@ bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::stri
     return true;
 }
 
-} // namespace nomenta::cli
+} // namespace nomenta

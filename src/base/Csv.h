@@ -5,10 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nomenta::cli {
-
-// The largest names CSV that is read: a full document exports to well under 1 MB.
-inline constexpr std::size_t kMaxCsvBytes = std::size_t{64} << 20;
+namespace nomenta {
 
 // One record of a CSV text and the line it starts on (1-based).
 struct TCsvRecord {
@@ -27,4 +24,4 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // with error naming the line.
 bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::string& error);
 
-} // namespace nomenta::cli
+} // namespace nomenta

@@ -1,0 +1,340 @@
+#include "MainWindowTestSupport.h"
+#include "ui/support/Screenshot.h"
+
+#include "document/NamesTable.h"
+#include "document/QZLabel.h"
+#include "document/xlsx/Workbook.h"
+#include "ui/main/FormNamesImport.h"
+#include "ui/main/LabelCounterPanel.h"
+#include "ui/main/LabelGrid.h"
+#include "ui/main/LabelGridModel.h"
+#include "ui/main/MainFileDialogs.h"
+#include "ui/widgets/OrvanexMessageForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace nomenta;
+using namespace nomenta::test;
+
+namespace {
+
+using C = TLabelCategory;
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// A started main window (a new Chinese KAV document) over a documents folder of its own.
+class WindowUnderTest {
+public:
+    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) {
+        StartTestLocalisation(localisation, systemLanguage);
+        window = ShowStartedMainWindow(localisation);
+    }
+    ~WindowUnderTest() {
+        window.reset();
+        StopLocalisation(localisation);
+    }
+
+    TMTDataFile& Document() { return window->Document(); }
+    TQZLabel& Label(C category, std::size_t index) { return Document().List(category).Items(index); }
+    void Trigger(const char* action) { window->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+
+    // A file in the test's folder with the bytes.
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = documents.File(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+    // The next file dialog answers with the path; what it was asked is kept.
+    void AnswerNextFileDialog(const QString& path) {
+        SetNextFileDialogAnswerForTests([this, path](const TFileDialogRequest& request) {
+            fileRequests.push_back(request);
+            return path;
+        });
+    }
+    // The next preview is looked at by see, then answered.
+    void AnswerNextPreview(int answer, std::function<void(TfrmNamesImport&)> see = {}) {
+        TfrmNamesImport::SetNextAnswerForTests([this, answer, see](TfrmNamesImport& preview) {
+            ++previews;
+            if (see)
+                see(preview);
+            return answer;
+        });
+    }
+    // The zone grid's label name at the label's row.
+    QString GridName(const TQZLabel& label) {
+        TLabelGrid& grid = window->Grid(CategoryInfo(C::KAVZone).TabPosition);
+        const int row = grid.RowOfLabel(label);
+        return grid.model()->index(row, TLabelGridModel::ColumnLabelName).data().toString();
+    }
+
+    TTestDocuments documents;
+    TLocalisation localisation;
+    std::unique_ptr<TfrmMain> window;
+    std::vector<TFileDialogRequest> fileRequests;
+    int previews = 0;
+};
+
+// Two names for zones 1 and 2, zone 3 as it is, and one line of the other family.
+const QByteArray kCsv = "\xEF\xBB\xBF"
+                        "category,number,name\r\n"
+                        "KAVZone,1,\xE5\xA4\xA7\xE9\x97\xA8\r\n" // 大门
+                        "KAVZone,2,Hall\r\n"
+                        "DLNXZone,1,Gate\r\n"
+                        "KAVZone,3,{zone3}\r\n";
+
+QTableView* Table(QWidget& window, const char* name) {
+    return window.findChild<QTableView*>(QString::fromLatin1(name));
+}
+
+QString Cell(QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class NamesImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { CloseSecondaryWindowsAtOnce(); }
+    void cleanup() {
+        TfrmNamesImport::SetNextAnswerForTests({});
+        SetNextFileDialogAnswerForTests({});
+        TOrvanexMessageForm::SetNextAnswerForTests({});
+    }
+
+    void thePreviewListsChangesAndRefusedLinesBeforeAnythingChanges() {
+        WindowUnderTest test;
+        const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
+        const std::u16string zone3 = test.Label(C::KAVZone, 2).LabelName();
+        const QString path =
+            test.WriteFile(QStringLiteral("names.csv"), QByteArray(kCsv).replace("{zone3}", Q(zone3).toUtf8()));
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Rejected, [&](TfrmNamesImport& preview) {
+            QTableView* changes = Table(preview, "tblChanges");
+            QVERIFY(changes);
+            QCOMPARE(changes->model()->rowCount(), 3);
+            QCOMPARE(Cell(changes, 0, TNamesChangesModel::ColumnCategory), QStringLiteral("Zones"));
+            QCOMPARE(Cell(changes, 0, TNamesChangesModel::ColumnNumber), QStringLiteral("1"));
+            QCOMPARE(Cell(changes, 0, TNamesChangesModel::ColumnOldName), Q(zone1));
+            QCOMPARE(Cell(changes, 0, TNamesChangesModel::ColumnNewName), QStringLiteral("\u5927\u95E8"));
+            QCOMPARE(Cell(changes, 1, TNamesChangesModel::ColumnNewName), QStringLiteral("Hall"));
+            QCOMPARE(Cell(changes, 2, TNamesChangesModel::ColumnNumber), QStringLiteral("3"));
+            QCOMPARE(changes->model()->headerData(TNamesChangesModel::ColumnOldName, Qt::Horizontal).toString(),
+                     QStringLiteral("Old Name"));
+            QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+                     QStringLiteral("Lines that can be imported: 3; names that change: 2."));
+            QTableView* refused = Table(preview, "tblRefused");
+            QCOMPARE(refused->model()->rowCount(), 1);
+            QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnLine), QStringLiteral("4"));
+            QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnReason),
+                     QStringLiteral("DLNXZone is not a category of the KAV panel type"));
+            QVERIFY(!refused->isHidden());
+            QVERIFY(preview.findChild<QPushButton*>(QStringLiteral("btnOk"))->isEnabled());
+            // Nothing has changed while the preview is up.
+            QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
+            QVERIFY(!test.Document().Modified());
+
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            QVERIFY(!SaveScreenshot(preview, QStringLiteral("names-import-preview")).isEmpty());
+            QVERIFY(!SaveScreenshotWithWindows(*test.window, {&preview}, QStringLiteral("names-import-over-main"))
+                         .isEmpty());
+            preview.hide();
+        });
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.previews, 1);
+        QCOMPARE(test.fileRequests.size(), std::size_t{1});
+        QVERIFY(test.fileRequests[0].Filter.contains(QStringLiteral("*.xlsx")));
+        // Cancel changed nothing.
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
+        QCOMPARE(test.Label(C::KAVZone, 1).Status(), 0);
+        QVERIFY(!test.Document().Modified());
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 0)), Q(zone1));
+    }
+
+    void theChinesePreviewReadsInChinese() {
+        WindowUnderTest test(kChineseSystem);
+        const QString path = test.WriteFile(QStringLiteral("names.csv"), "category,number,name\r\n"
+                                                                         "KAVZone,1,\xE5\xA4\xA7\xE9\x97\xA8\r\n"
+                                                                         "KAVZone,2,123456789\r\n"
+                                                                         "KAVGate,1,x\r\n");
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Rejected, [&](TfrmNamesImport& preview) {
+            QTableView* changes = Table(preview, "tblChanges");
+            QCOMPARE(changes->model()->headerData(TNamesChangesModel::ColumnNewName, Qt::Horizontal).toString(),
+                     QStringLiteral("\u65B0\u540D\u79F0"));
+            QTableView* refused = Table(preview, "tblRefused");
+            QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnReason),
+                     QStringLiteral("\u540D\u79F0\u8D85\u8FC7 8 \u4E2A\u5B57\u7B26"));
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            QVERIFY(!SaveScreenshot(preview, QStringLiteral("names-import-preview-chinese")).isEmpty());
+            preview.hide();
+        });
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.previews, 1);
+    }
+
+    void okCommitsTheNamesAndRefreshesTheGridAndCounters() {
+        WindowUnderTest test;
+        const std::u16string zone3 = test.Label(C::KAVZone, 2).LabelName();
+        const QString path =
+            test.WriteFile(QStringLiteral("names.csv"), QByteArray(kCsv).replace("{zone3}", Q(zone3).toUtf8()));
+        auto* counter = test.window->findChild<QLabel*>(QStringLiteral("lblLabelCount3"));
+        QVERIFY(counter);
+        const QString counterBefore = counter->text();
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted);
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.previews, 1);
+        QCOMPARE(Q(test.Label(C::KAVZone, 0).LabelName()), QStringLiteral("\u5927\u95E8"));
+        QCOMPARE(Q(test.Label(C::KAVZone, 1).LabelName()), QStringLiteral("Hall"));
+        // Every line taken marks its label done, the unchanged one too; the refused one is not applied.
+        QCOMPARE(test.Label(C::KAVZone, 2).Status(), 1);
+        QCOMPARE(test.Label(C::KAVZone, 2).LabelName(), zone3);
+        QCOMPARE(test.Label(C::DLNXZone, 0).LabelName(), test.Document().List(C::DLNXZone).Items(0).LabelName());
+        QVERIFY(test.Label(C::DLNXZone, 0).LabelName() != u"Gate");
+        QVERIFY(test.Document().Modified());
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 0)), QStringLiteral("\u5927\u95E8"));
+        QVERIFY2(counter->text() != counterBefore, qPrintable(counter->text()));
+    }
+
+    // The whole import is one step of Edit > Undo, however many names it changed.
+    void anImportIsUndoneAndRedoneInOneStep() {
+        WindowUnderTest test;
+        const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
+        const std::u16string zone2 = test.Label(C::KAVZone, 1).LabelName();
+        test.Label(C::KAVZone, 1).SetStatus(1);
+        const QString path = test.WriteFile(QStringLiteral("names.csv"),
+                                            "category,number,name
+KAVZone,1,Hall
+KAVZone,2,Gate
+");
+        const int stepsBefore = test.window->UndoStack().count();
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted);
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.window->UndoStack().count(), stepsBefore + 1);
+        QCOMPARE(test.window->findChild<QAction*>(QStringLiteral("ActUndo"))->text(),
+                 QStringLiteral("&Undo Import Names"));
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 1)), QStringLiteral("Gate"));
+
+        test.Trigger("ActUndo");
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
+        QCOMPARE(test.Label(C::KAVZone, 0).Status(), 0);
+        QCOMPARE(test.Label(C::KAVZone, 1).LabelName(), zone2);
+        QCOMPARE(test.Label(C::KAVZone, 1).Status(), 1);
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 0)), Q(zone1));
+        QVERIFY(!test.Document().Modified());
+
+        test.Trigger("ActRedo");
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), u"Hall");
+        QCOMPARE(test.GridName(test.Label(C::KAVZone, 1)), QStringLiteral("Gate"));
+        QVERIFY(test.Document().Modified());
+    }
+
+    void aWorkbookImportsLikeACsv() {
+        if (!xlsx::Supported())
+            QSKIP("this build has no .xlsx support");
+        WindowUnderTest test;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        using T = xlsx::TCell;
+        QVERIFY(xlsx::WriteWorkbook("Names",
+                                    {{{T::Text, "category"}, {T::Text, "number"}, {T::Text, "name"}},
+                                     {{T::Text, "KAVZone"}, {T::Number, "2"}, {T::Text, "\xE4\xBB\x93\xE5\xBA\x93"}},
+                                     {{T::Text, "KAVZone"}, {T::Number, "999"}, {T::Text, "x"}}},
+                                    {}, bytes, error));
+        const QString path =
+            test.WriteFile(QStringLiteral("names.XLSX"),
+                           QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted, [](TfrmNamesImport& preview) {
+            QTableView* refused = Table(preview, "tblRefused");
+            QCOMPARE(refused->model()->headerData(TNamesRefusedModel::ColumnLine, Qt::Horizontal).toString(),
+                     QStringLiteral("Row"));
+            QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnLine), QStringLiteral("3"));
+            QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnReason), QStringLiteral("No label 999 in KAVZone"));
+        });
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.previews, 1);
+        QCOMPARE(Q(test.Label(C::KAVZone, 1).LabelName()), QStringLiteral("\u4ED3\u5E93"));
+    }
+
+    void aFileThatIsNoTableIsReportedAndChangesNothing() {
+        WindowUnderTest test;
+        const QString path = test.WriteFile(QStringLiteral("notes.csv"), "zone,number,name\r\nKAVZone,1,x\r\n");
+        QString message;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted);
+        test.Trigger("ActImportNames");
+        QCOMPARE(test.previews, 0);
+        QCOMPARE(message, QStringLiteral("The names file cannot be imported:\nline 1: the header must be "
+                                         "category,number,name"));
+        QVERIFY(!test.Document().Modified());
+    }
+
+    void exportOverTheOpenLabelFileIsRefused() {
+        WindowUnderTest test;
+        const QString document = test.documents.File(QStringLiteral("doc.mtl"));
+        QVERIFY(test.window->SaveDocumentTo(document));
+        QCOMPARE(test.window->CurrentFileName(), document);
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QString message;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
+        test.AnswerNextFileDialog(document);
+        test.Trigger("ActExportNames");
+        QCOMPARE(message, QStringLiteral("The names file cannot be written:\nit is the open label file"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void exportWritesTheFamilysNamesInTheChosenFormat_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << QStringLiteral("out.csv");
+        QTest::newRow("xlsx") << QStringLiteral("out.xlsx");
+    }
+    void exportWritesTheFamilysNamesInTheChosenFormat() {
+        QFETCH(QString, name);
+        if (name.endsWith(QStringLiteral(".xlsx")) && !xlsx::Supported())
+            QSKIP("this build has no .xlsx support");
+        WindowUnderTest test;
+        test.Label(C::KAVZone, 4).CommitName(u"\u524D\u95E8", LanguageChinese);
+        const QString path = test.documents.File(name);
+        test.AnswerNextFileDialog(path);
+        test.Trigger("ActExportNames");
+        QCOMPARE(test.fileRequests.size(), std::size_t{1});
+        QCOMPARE(test.fileRequests[0].DefaultSuffix, QStringLiteral("csv"));
+        QCOMPARE(test.fileRequests[0].Title, QStringLiteral("Export Names"));
+        TNamesTable table;
+        std::string error;
+        QCOMPARE(ReadNamesFile(path.toStdString(), table, error), TNamesReadResult::Read);
+        QCOMPARE(table.Rows.size(), test.Document().KAVLabelCount() + 1);
+        TNamesImportPlan plan;
+        QVERIFY(PlanNamesImport(test.Document(), table, TNamesScope::DocumentFamily, plan, error));
+        QVERIFY(plan.Refused.empty());
+        QCOMPARE(plan.NameChangeCount(), std::size_t{0});
+    }
+};
+
+QTEST_MAIN(NamesImportTest)
+#include "NamesImportTest.moc"
