@@ -12,6 +12,7 @@
 namespace nomenta {
 
 class TMTDataFile;
+class TQZLabel;
 
 // Names tables: the label names of a document as a spreadsheet holds them, one row
 // per label under the header "category,number,name" (the category as LabelCategories
