@@ -1,17 +1,21 @@
 // The main window's heavy moments: making a new document, opening a label file (both
 // rebuild every grid), and the start of the program up to the first shown window,
-// measured as a fresh process against a bare Qt window.
+// measured as a fresh process against a bare Qt window, and in one process (the main
+// window and Getting Started) against a bare Qt window built likewise.
 // Run offscreen: QT_QPA_PLATFORM=offscreen is set when nothing else is.
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "ui/main/FormMain.h"
+#include "ui/start/FormGettingStarted.h"
 #include "ui/widgets/CommandLine.h"
 #include "ui/widgets/LocaliseForm.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -92,9 +96,15 @@ void BM_OpenDocument(benchmark::State& state) {
 // The default counts (999 users, 1,574 labels), then 5,000 labels in each of the nine lists.
 BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Starts a probe program and returns the time from just before its start to its first
-// exposed window, in milliseconds; negative when it failed or did not show a window in time.
-double StartToShownMilliseconds(const QString& program, const QStringList& arguments) {
+// What a probe program reports: the time from just before its start to its first
+// painted window, in milliseconds (negative when it failed or did not show a window in
+// time), and its peak resident memory by then, in megabytes.
+struct TProbeStart {
+    double Milliseconds = -1;
+    double PeakMegabytes = 0;
+};
+
+TProbeStart StartProbe(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -103,14 +113,17 @@ double StartToShownMilliseconds(const QString& program, const QStringList& argum
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
-        return -1;
+        return {};
     }
-    bool read = false;
-    const long long shown = process.readAllStandardOutput().trimmed().toLongLong(&read);
-    if (!read || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return -1;
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    bool read = lines.size() == 2;
+    const long long shown = read ? lines[0].trimmed().toLongLong(&read) : 0;
+    bool readMemory = false;
+    const long long peakKilobytes = read ? lines[1].trimmed().toLongLong(&readMemory) : 0;
+    if (!read || !readMemory || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
     const long long begun = std::chrono::duration_cast<std::chrono::nanoseconds>(started).count();
-    return static_cast<double>(shown - begun) / 1e6;
+    return {static_cast<double>(shown - begun) / 1e6, static_cast<double>(peakKilobytes) / 1024};
 }
 
 double Median(std::vector<double> values) {
@@ -119,38 +132,196 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The whole start of a fresh process up to its first shown window: the program (without
-// Getting Started) against a bare QWidget program, taken in turns so that both see the
-// same machine. The iteration time is the program's; the counters give both medians
-// and their ratio.
+// The whole start of a fresh process up to its first painted window: the program
+// (without Getting Started) against a bare QWidget program, taken in turns so that both
+// see the same machine. The iteration time is the program's; the counters give both
+// medians, their ratio and the peak memory of each.
 void BM_StartToFirstShownWindow(benchmark::State& state) {
     Environment(); // the documents folder, which the probes inherit
     const QString program = QStringLiteral(NOMENTA_MAIN_WINDOW_START);
     const QStringList options{NoStartWindowOption};
     // The first start copies the shipped languages; a user's every later start does not.
-    if (StartToShownMilliseconds(program, options) < 0) {
+    if (StartProbe(program, options).Milliseconds < 0) {
         state.SkipWithError("the program did not show its main window");
         return;
     }
-    std::vector<double> bare, main;
+    std::vector<double> bare, main, bareMemory, mainMemory;
     for (auto _ : state) {
-        const double bareTime = StartToShownMilliseconds(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
-        const double mainTime = StartToShownMilliseconds(program, options);
-        if (bareTime < 0 || mainTime < 0) {
+        const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
+        const TProbeStart mainStart = StartProbe(program, options);
+        if (bareStart.Milliseconds < 0 || mainStart.Milliseconds < 0) {
             state.SkipWithError("a probe did not show its window");
             break;
         }
-        bare.push_back(bareTime);
-        main.push_back(mainTime);
-        state.SetIterationTime(mainTime / 1000);
+        bare.push_back(bareStart.Milliseconds);
+        main.push_back(mainStart.Milliseconds);
+        bareMemory.push_back(bareStart.PeakMegabytes);
+        mainMemory.push_back(mainStart.PeakMegabytes);
+        state.SetIterationTime(mainStart.Milliseconds / 1000);
     }
     if (main.empty())
         return;
     state.counters["bare_ms"] = Median(bare);
     state.counters["main_ms"] = Median(main);
     state.counters["ratio"] = Median(main) / Median(bare);
+    state.counters["bare_MB"] = Median(bareMemory);
+    state.counters["main_MB"] = Median(mainMemory);
 }
 BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// Waits for the first painted frame of one window, in this process: the window paints
+// while it handles its first expose, and the clock stops after that.
+class TFirstFrame : public QObject {
+public:
+    explicit TFirstFrame(const QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~TFirstFrame() override { qApp->removeEventFilter(this); }
+    TFirstFrame(const TFirstFrame&) = delete;
+    TFirstFrame& operator=(const TFirstFrame&) = delete;
+
+    // Processes events until the frame is painted; false when it was not within 10 s.
+    bool Wait() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!painted_ && std::chrono::steady_clock::now() < limit)
+            QCoreApplication::processEvents();
+        return painted_;
+    }
+    std::chrono::steady_clock::time_point PaintedAt() const { return paintedAt_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted_ || event->type() != QEvent::Expose || watched != window_.windowHandle())
+            return false;
+        if (!window_.windowHandle()->isExposed())
+            return false;
+        painted_ = true;
+        watched->event(event);
+        paintedAt_ = std::chrono::steady_clock::now();
+        return true;
+    }
+
+private:
+    const QWidget& window_;
+    bool painted_ = false;
+    std::chrono::steady_clock::time_point paintedAt_;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// A bare QWidget built, shown and painted in this process; negative when it did not paint.
+double BareWindowMilliseconds() {
+    const auto start = std::chrono::steady_clock::now();
+    QWidget window;
+    window.resize(800, 600);
+    TFirstFrame frame(window);
+    window.show();
+    if (!frame.Wait())
+        return -1;
+    return MillisecondsSince(start, frame.PaintedAt());
+}
+
+// The main window built, shown and painted in this process, where the application, the
+// languages and the font list already exist (the program makes them before its window).
+double MainWindowMilliseconds() {
+    const auto start = std::chrono::steady_clock::now();
+    auto window = std::make_unique<TfrmMain>(Environment().localisation);
+    // Getting Started would wait for an answer that never comes.
+    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
+    TFirstFrame frame(*window);
+    window->show();
+    if (!frame.Wait())
+        return -1;
+    const double milliseconds = MillisecondsSince(start, frame.PaintedAt());
+    // The start message (the new document) ends before the window goes.
+    QCoreApplication::processEvents();
+    return milliseconds;
+}
+
+// Getting Started built, shown over the started main window and painted, as the main
+// window's ShowGettingStarted makes it before its modal loop.
+double GettingStartedMilliseconds(TfrmMain& mainWindow) {
+    const auto start = std::chrono::steady_clock::now();
+    TfrmGettingStarted window(mainWindow, &mainWindow);
+    window.SetRecentFiles(mainWindow.RecentFiles());
+    window.SetBrowseFolder(mainWindow.LastFolder());
+    window.SetStartOption(mainWindow.StartOption());
+    window.setWindowModality(Qt::ApplicationModal);
+    TFirstFrame frame(window);
+    window.show();
+    if (!frame.Wait())
+        return -1;
+    const double milliseconds = MillisecondsSince(start, frame.PaintedAt());
+    window.reject();
+    QCoreApplication::processEvents();
+    return milliseconds;
+}
+
+// Sets the counters of an in-process comparison with a bare window.
+void ReportAgainstBare(benchmark::State& state, const std::vector<double>& bare, const std::vector<double>& window) {
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["window_ms"] = Median(window);
+    state.counters["ratio"] = Median(window) / Median(bare);
+}
+
+// The main window from the start of its building to its first painted frame, in one
+// process whose application, languages and font list already exist, against a bare
+// QWidget likewise, in turns. The first of each is left out: it meets the costs that a
+// process pays once, which the fresh-process benchmark above counts. The bare window's
+// fresh process is taken in turns too: against it the window's time reads as earlier
+// measurements of this start did, before the benchmark started processes.
+void BM_BuildToFirstShownWindow(benchmark::State& state) {
+    Environment();
+    if (BareWindowMilliseconds() < 0 || MainWindowMilliseconds() < 0) {
+        state.SkipWithError("a window did not paint");
+        return;
+    }
+    std::vector<double> bare, main, bareProcess;
+    for (auto _ : state) {
+        const double bareTime = BareWindowMilliseconds();
+        const double mainTime = MainWindowMilliseconds();
+        const double bareProcessTime = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {}).Milliseconds;
+        if (bareTime < 0 || mainTime < 0 || bareProcessTime < 0) {
+            state.SkipWithError("a window did not paint");
+            break;
+        }
+        bare.push_back(bareTime);
+        main.push_back(mainTime);
+        bareProcess.push_back(bareProcessTime);
+        state.SetIterationTime(mainTime / 1000);
+    }
+    if (main.empty())
+        return;
+    ReportAgainstBare(state, bare, main);
+    state.counters["bare_process_ms"] = Median(bareProcess);
+    state.counters["ratio_to_bare_process"] = Median(main) / Median(bareProcess);
+}
+BENCHMARK(BM_BuildToFirstShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+
+// Getting Started from the start of its building to its first painted frame over the
+// started main window, against a bare QWidget, as above.
+void BM_GettingStartedToFirstShown(benchmark::State& state) {
+    auto mainWindow = StartedWindow();
+    if (BareWindowMilliseconds() < 0 || GettingStartedMilliseconds(*mainWindow) < 0) {
+        state.SkipWithError("a window did not paint");
+        return;
+    }
+    std::vector<double> bare, start;
+    for (auto _ : state) {
+        const double bareTime = BareWindowMilliseconds();
+        const double startTime = GettingStartedMilliseconds(*mainWindow);
+        if (bareTime < 0 || startTime < 0) {
+            state.SkipWithError("a window did not paint");
+            break;
+        }
+        bare.push_back(bareTime);
+        start.push_back(startTime);
+        state.SetIterationTime(startTime / 1000);
+    }
+    if (!start.empty())
+        ReportAgainstBare(state, bare, start);
+}
+BENCHMARK(BM_GettingStartedToFirstShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 } // namespace
 } // namespace nomenta
