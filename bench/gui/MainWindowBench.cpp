@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -98,10 +99,12 @@ BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // What a probe program reports: the time from just before its start to its first
 // painted window, in milliseconds (negative when it failed or did not show a window in
-// time), and its peak resident memory by then, in megabytes.
+// time), its peak resident memory by then, in megabytes, and the processor time it used
+// by then, in milliseconds: on a busy machine the processor time still compares.
 struct TProbeStart {
     double Milliseconds = -1;
     double PeakMegabytes = 0;
+    double ProcessorMilliseconds = 0;
 };
 
 TProbeStart StartProbe(const QString& program, const QStringList& arguments) {
@@ -116,14 +119,18 @@ TProbeStart StartProbe(const QString& program, const QStringList& arguments) {
         return {};
     }
     const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
-    bool read = lines.size() == 2;
+    bool read = lines.size() == 3;
     const long long shown = read ? lines[0].trimmed().toLongLong(&read) : 0;
     bool readMemory = false;
     const long long peakKilobytes = read ? lines[1].trimmed().toLongLong(&readMemory) : 0;
-    if (!read || !readMemory || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    bool readProcessor = false;
+    const long long processorMicroseconds = read ? lines[2].trimmed().toLongLong(&readProcessor) : 0;
+    if (!read || !readMemory || !readProcessor || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return {};
     const long long begun = std::chrono::duration_cast<std::chrono::nanoseconds>(started).count();
-    return {static_cast<double>(shown - begun) / 1e6, static_cast<double>(peakKilobytes) / 1024};
+    return {static_cast<double>(shown - begun) / 1e6, static_cast<double>(peakKilobytes) / 1024,
+            static_cast<double>(processorMicroseconds) / 1000};
 }
 
 double Median(std::vector<double> values) {
@@ -145,7 +152,7 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
         state.SkipWithError("the program did not show its main window");
         return;
     }
-    std::vector<double> bare, main, bareMemory, mainMemory;
+    std::vector<double> bare, main, bareMemory, mainMemory, bareProcessor, mainProcessor;
     for (auto _ : state) {
         const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
         const TProbeStart mainStart = StartProbe(program, options);
@@ -157,6 +164,8 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
         main.push_back(mainStart.Milliseconds);
         bareMemory.push_back(bareStart.PeakMegabytes);
         mainMemory.push_back(mainStart.PeakMegabytes);
+        bareProcessor.push_back(bareStart.ProcessorMilliseconds);
+        mainProcessor.push_back(mainStart.ProcessorMilliseconds);
         state.SetIterationTime(mainStart.Milliseconds / 1000);
     }
     if (main.empty())
@@ -166,8 +175,26 @@ void BM_StartToFirstShownWindow(benchmark::State& state) {
     state.counters["ratio"] = Median(main) / Median(bare);
     state.counters["bare_MB"] = Median(bareMemory);
     state.counters["main_MB"] = Median(mainMemory);
+    state.counters["bare_cpu_ms"] = Median(bareProcessor);
+    state.counters["main_cpu_ms"] = Median(mainProcessor);
+    state.counters["cpu_ratio"] = Median(mainProcessor) / Median(bareProcessor);
 }
 BENCHMARK(BM_StartToFirstShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The processor time of this thread, in milliseconds: the windows are built and painted
+// on it, and on a busy machine it still compares where the elapsed time does not.
+double ThreadProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A window's time to its first painted frame: elapsed and processor milliseconds;
+// negative when it did not paint.
+struct TFrameTime {
+    double Milliseconds = -1;
+    double ProcessorMilliseconds = -1;
+};
 
 // Waits for the first painted frame of one window, in this process: the window paints
 // while it handles its first expose, and the clock stops after that.
@@ -186,6 +213,7 @@ public:
         return painted_;
     }
     std::chrono::steady_clock::time_point PaintedAt() const { return paintedAt_; }
+    double PaintedProcessor() const { return paintedProcessor_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -196,6 +224,7 @@ protected:
         painted_ = true;
         watched->event(event);
         paintedAt_ = std::chrono::steady_clock::now();
+        paintedProcessor_ = ThreadProcessorMilliseconds();
         return true;
     }
 
@@ -203,27 +232,30 @@ private:
     const QWidget& window_;
     bool painted_ = false;
     std::chrono::steady_clock::time_point paintedAt_;
+    double paintedProcessor_ = 0;
 };
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-// A bare QWidget built, shown and painted in this process; negative when it did not paint.
-double BareWindowMilliseconds() {
+// A bare QWidget built, shown and painted in this process.
+TFrameTime BareWindowTime() {
+    const double processor = ThreadProcessorMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     QWidget window;
     window.resize(800, 600);
     TFirstFrame frame(window);
     window.show();
     if (!frame.Wait())
-        return -1;
-    return MillisecondsSince(start, frame.PaintedAt());
+        return {};
+    return {MillisecondsSince(start, frame.PaintedAt()), frame.PaintedProcessor() - processor};
 }
 
 // The main window built, shown and painted in this process, where the application, the
 // languages and the font list already exist (the program makes them before its window).
-double MainWindowMilliseconds() {
+TFrameTime MainWindowTime() {
+    const double processor = ThreadProcessorMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     auto window = std::make_unique<TfrmMain>(Environment().localisation);
     // Getting Started would wait for an answer that never comes.
@@ -231,16 +263,17 @@ double MainWindowMilliseconds() {
     TFirstFrame frame(*window);
     window->show();
     if (!frame.Wait())
-        return -1;
-    const double milliseconds = MillisecondsSince(start, frame.PaintedAt());
+        return {};
+    const TFrameTime time{MillisecondsSince(start, frame.PaintedAt()), frame.PaintedProcessor() - processor};
     // The start message (the new document) ends before the window goes.
     QCoreApplication::processEvents();
-    return milliseconds;
+    return time;
 }
 
 // Getting Started built, shown over the started main window and painted, as the main
 // window's ShowGettingStarted makes it before its modal loop.
-double GettingStartedMilliseconds(TfrmMain& mainWindow) {
+TFrameTime GettingStartedTime(TfrmMain& mainWindow) {
+    const double processor = ThreadProcessorMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     TfrmGettingStarted window(mainWindow, &mainWindow);
     window.SetRecentFiles(mainWindow.RecentFiles());
@@ -250,18 +283,32 @@ double GettingStartedMilliseconds(TfrmMain& mainWindow) {
     TFirstFrame frame(window);
     window.show();
     if (!frame.Wait())
-        return -1;
-    const double milliseconds = MillisecondsSince(start, frame.PaintedAt());
+        return {};
+    const TFrameTime time{MillisecondsSince(start, frame.PaintedAt()), frame.PaintedProcessor() - processor};
     window.reject();
     QCoreApplication::processEvents();
-    return milliseconds;
+    return time;
 }
 
+// The times of the windows of an in-process comparison, in turns with a bare window.
+struct TFrameTimes {
+    std::vector<double> Bare, Window, BareProcessor, WindowProcessor;
+    void Add(const TFrameTime& bare, const TFrameTime& window) {
+        Bare.push_back(bare.Milliseconds);
+        Window.push_back(window.Milliseconds);
+        BareProcessor.push_back(bare.ProcessorMilliseconds);
+        WindowProcessor.push_back(window.ProcessorMilliseconds);
+    }
+};
+
 // Sets the counters of an in-process comparison with a bare window.
-void ReportAgainstBare(benchmark::State& state, const std::vector<double>& bare, const std::vector<double>& window) {
-    state.counters["bare_ms"] = Median(bare);
-    state.counters["window_ms"] = Median(window);
-    state.counters["ratio"] = Median(window) / Median(bare);
+void ReportAgainstBare(benchmark::State& state, const TFrameTimes& times) {
+    state.counters["bare_ms"] = Median(times.Bare);
+    state.counters["window_ms"] = Median(times.Window);
+    state.counters["ratio"] = Median(times.Window) / Median(times.Bare);
+    state.counters["bare_cpu_ms"] = Median(times.BareProcessor);
+    state.counters["window_cpu_ms"] = Median(times.WindowProcessor);
+    state.counters["cpu_ratio"] = Median(times.WindowProcessor) / Median(times.BareProcessor);
 }
 
 // The main window from the start of its building to its first painted frame, in one
@@ -272,54 +319,63 @@ void ReportAgainstBare(benchmark::State& state, const std::vector<double>& bare,
 // measurements of this start did, before the benchmark started processes.
 void BM_BuildToFirstShownWindow(benchmark::State& state) {
     Environment();
-    if (BareWindowMilliseconds() < 0 || MainWindowMilliseconds() < 0) {
+    if (BareWindowTime().Milliseconds < 0 || MainWindowTime().Milliseconds < 0) {
         state.SkipWithError("a window did not paint");
         return;
     }
-    std::vector<double> bare, main, bareProcess;
+    TFrameTimes times;
+    std::vector<double> bareProcess, bareProcessProcessor;
     for (auto _ : state) {
-        const double bareTime = BareWindowMilliseconds();
-        const double mainTime = MainWindowMilliseconds();
-        const double bareProcessTime = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {}).Milliseconds;
-        if (bareTime < 0 || mainTime < 0 || bareProcessTime < 0) {
+        const TFrameTime bare = BareWindowTime();
+        const TFrameTime main = MainWindowTime();
+        const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
+        if (bare.Milliseconds < 0 || main.Milliseconds < 0 || bareStart.Milliseconds < 0) {
             state.SkipWithError("a window did not paint");
             break;
         }
-        bare.push_back(bareTime);
-        main.push_back(mainTime);
-        bareProcess.push_back(bareProcessTime);
-        state.SetIterationTime(mainTime / 1000);
+        times.Add(bare, main);
+        bareProcess.push_back(bareStart.Milliseconds);
+        bareProcessProcessor.push_back(bareStart.ProcessorMilliseconds);
+        state.SetIterationTime(main.Milliseconds / 1000);
     }
-    if (main.empty())
+    if (times.Window.empty())
         return;
-    ReportAgainstBare(state, bare, main);
+    ReportAgainstBare(state, times);
     state.counters["bare_process_ms"] = Median(bareProcess);
-    state.counters["ratio_to_bare_process"] = Median(main) / Median(bareProcess);
+    state.counters["ratio_to_bare_process"] = Median(times.Window) / Median(bareProcess);
+    state.counters["cpu_ratio_to_bare_process"] = Median(times.WindowProcessor) / Median(bareProcessProcessor);
 }
 BENCHMARK(BM_BuildToFirstShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 // Getting Started from the start of its building to its first painted frame over the
-// started main window, against a bare QWidget, as above.
+// started main window, against a bare QWidget and a bare window's process, as above.
 void BM_GettingStartedToFirstShown(benchmark::State& state) {
     auto mainWindow = StartedWindow();
-    if (BareWindowMilliseconds() < 0 || GettingStartedMilliseconds(*mainWindow) < 0) {
+    if (BareWindowTime().Milliseconds < 0 || GettingStartedTime(*mainWindow).Milliseconds < 0) {
         state.SkipWithError("a window did not paint");
         return;
     }
-    std::vector<double> bare, start;
+    TFrameTimes times;
+    std::vector<double> bareProcess, bareProcessProcessor;
     for (auto _ : state) {
-        const double bareTime = BareWindowMilliseconds();
-        const double startTime = GettingStartedMilliseconds(*mainWindow);
-        if (bareTime < 0 || startTime < 0) {
+        const TFrameTime bare = BareWindowTime();
+        const TFrameTime start = GettingStartedTime(*mainWindow);
+        const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
+        if (bare.Milliseconds < 0 || start.Milliseconds < 0 || bareStart.Milliseconds < 0) {
             state.SkipWithError("a window did not paint");
             break;
         }
-        bare.push_back(bareTime);
-        start.push_back(startTime);
-        state.SetIterationTime(startTime / 1000);
+        times.Add(bare, start);
+        bareProcess.push_back(bareStart.Milliseconds);
+        bareProcessProcessor.push_back(bareStart.ProcessorMilliseconds);
+        state.SetIterationTime(start.Milliseconds / 1000);
     }
-    if (!start.empty())
-        ReportAgainstBare(state, bare, start);
+    if (times.Window.empty())
+        return;
+    ReportAgainstBare(state, times);
+    state.counters["bare_process_ms"] = Median(bareProcess);
+    state.counters["ratio_to_bare_process"] = Median(times.Window) / Median(bareProcess);
+    state.counters["cpu_ratio_to_bare_process"] = Median(times.WindowProcessor) / Median(bareProcessProcessor);
 }
 BENCHMARK(BM_GettingStartedToFirstShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
