@@ -89,23 +89,9 @@ void TLManager::Clear() {
 bool TLManager::LoadDefaultFile(const std::string& path) {
     if (!FileExists(path) || !LoadBytes(path, DefaultStream))
         return false;
-    Entries.Clear();
-    DefaultTexts.Clear();
-    TranslatedTexts.Clear();
-    TranslatedStatus.Clear();
-    DefaultStatusList.Clear();
-    DefaultVersions.clear();
-    Descriptions.Clear();
     DefaultStream.SetPosition(0);
     const TMemIniStream store(&DefaultStream);
-    if (!ReadInformation(store, DefaultInfo, state_))
-        return false;
-    ReadTexts(store, DefaultTexts, DefaultInfo);
-    ReadDefaultStatus(store, DefaultStatusList);
-    ReadDefaultVersions(store, DefaultVersions);
-    ReadDescriptions(store, Descriptions);
-    DefaultInfo.FileName = path;
-    return true;
+    return ReadDefault(store, path);
 }
 
 bool TLManager::LoadTranslatedFile(const std::string& path) {
@@ -116,6 +102,42 @@ bool TLManager::LoadTranslatedFile(const std::string& path) {
         return false;
     TranslatedStream.SetPosition(0);
     const TMemIniStream store(&TranslatedStream);
+    return ReadTranslated(store, path);
+}
+
+bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path) {
+    if (!FileExists(path) || !LoadBytes(path, DefaultStream))
+        return false;
+    DefaultStream.SetPosition(0);
+    // One read and one parse serve both sides: the start loads each language file so.
+    const TMemIniStream store(&DefaultStream);
+    if (!ReadDefault(store, path))
+        return false;
+    TranslatedStream.Assign(DefaultStream.Bytes());
+    TranslatedStream.SetPosition(0);
+    ReadTranslated(store, path);
+    return true;
+}
+
+bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path) {
+    Entries.Clear();
+    DefaultTexts.Clear();
+    TranslatedTexts.Clear();
+    TranslatedStatus.Clear();
+    DefaultStatusList.Clear();
+    DefaultVersions.clear();
+    Descriptions.Clear();
+    if (!ReadInformation(store, DefaultInfo, state_))
+        return false;
+    ReadTexts(store, DefaultTexts, DefaultInfo);
+    ReadDefaultStatus(store, DefaultStatusList);
+    ReadDefaultVersions(store, DefaultVersions);
+    ReadDescriptions(store, Descriptions);
+    DefaultInfo.FileName = path;
+    return true;
+}
+
+bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& path) {
     if (!ReadInformation(store, TranslatedInfo, state_))
         return false;
     ReadTexts(store, TranslatedTexts, TranslatedInfo);

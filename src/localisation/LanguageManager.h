@@ -12,6 +12,7 @@
 namespace nomenta {
 
 class TLocalisation;
+class TMemIniStream;
 
 // Reads language files into memory, answers the text of a number and lets the
 // translator's window change and save them. A manager works with two files at once:
@@ -64,6 +65,9 @@ public:
     // False when no file is there or it has no information section; a refused file
     // leaves the translated texts and statuses as they were. The entries stay.
     bool LoadTranslatedFile(const std::string& path);
+    // LoadDefaultFile and then LoadTranslatedFile of the same file, with one read and
+    // one parse of it. False when the default side refused it.
+    bool LoadDefaultAndTranslatedFile(const std::string& path);
     // Rebuilds the entries from the loaded pair: texts and descriptions by key,
     // revision marks, versions and statuses by position.
     void BuildEntries();
@@ -90,6 +94,10 @@ public:
     int DefaultTextCount() const { return DefaultTexts.Count(); }
 
 private:
+    // The two sides of a load, from a parsed file.
+    bool ReadDefault(const TMemIniStream& store, const std::string& path);
+    bool ReadTranslated(const TMemIniStream& store, const std::string& path);
+
     TLocalisation* state_;
 };
 

@@ -38,10 +38,7 @@ std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
 }
 
 bool LoadPair(TLManager& manager, const std::string& path) {
-    if (!manager.LoadDefaultFile(path))
-        return false;
-    manager.LoadTranslatedFile(path);
-    return true;
+    return manager.LoadDefaultAndTranslatedFile(path);
 }
 
 } // namespace

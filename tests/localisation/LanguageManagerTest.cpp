@@ -102,6 +102,45 @@ TEST_F(LanguageManagerTest, LoadsBothRolesOfOneFileForLookup) {
     EXPECT_EQ(manager_.TranslatedStatus[2], 3);
 }
 
+// What a manager holds after a load, as far as anyone reads it.
+std::vector<std::string> Loaded(const TLManager& manager, const TLocalisation& state) {
+    std::vector<std::string> seen{
+        manager.DefaultInfo.FileName,
+        manager.DefaultInfo.LanguageName,
+        manager.TranslatedInfo.FileName,
+        manager.TranslatedInfo.LanguageName,
+        std::to_string(manager.TranslatedInfo.CodePage),
+        std::to_string(manager.DefaultTextCount()),
+        std::to_string(manager.TranslatedStatus.Count()),
+        std::string(manager.DefaultStream.Bytes().begin(), manager.DefaultStream.Bytes().end()),
+        std::string(manager.TranslatedStream.Bytes().begin(), manager.TranslatedStream.Bytes().end()),
+        state.InterfaceFontName,
+        std::to_string(state.LabelCodePage)};
+    for (int number = 0; number < 4; ++number)
+        seen.push_back(manager.GetText(number, u"default"));
+    return seen;
+}
+
+class LoadedInOneGo : public LanguageManagerTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(LoadedInOneGo, ReadsAsTheDefaultAndThenTheTranslatedLoadOfTheFile) {
+    const std::string path = folder_ / "file.lan";
+    WriteFile(path, GetParam());
+    TLocalisation twiceState;
+    TLManager twice(&twiceState);
+    const bool loaded = twice.LoadDefaultFile(path);
+    if (loaded)
+        twice.LoadTranslatedFile(path);
+    EXPECT_EQ(manager_.LoadDefaultAndTranslatedFile(path), loaded);
+    EXPECT_EQ(Loaded(manager_, state_), Loaded(twice, twiceState));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageManager, LoadedInOneGo, testing::Values(kTranslated, kMaster, kNotALanguageFile));
+
+TEST_F(LanguageManagerTest, LoadingInOneGoRefusesAMissingFile) {
+    EXPECT_FALSE(manager_.LoadDefaultAndTranslatedFile(folder_ / "missing.lan"));
+}
+
 TEST_F(LanguageManagerTest, GetTextGivesTheFileTextInItsCodePageElseTheDefault) {
     LoadPair();
     // Present: the file's text in code page 936, even though the default differs.

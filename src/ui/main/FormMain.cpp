@@ -36,7 +36,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace nomenta {
 
@@ -69,6 +71,24 @@ QString ProgramName() {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return name.isEmpty() ? QStringLiteral("nomenta") : name;
 }
+
+// A tab's page. Its grid is made when the page first shows, so that the start makes only
+// the grid that is seen: the others would cost as much again as the rest of the window.
+class TTabSheet : public QWidget {
+public:
+    TTabSheet(std::function<void()> firstShown, QWidget* parent)
+        : QWidget(parent), firstShown_(std::move(firstShown)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (firstShown_)
+            std::exchange(firstShown_, nullptr)();
+    }
+
+private:
+    std::function<void()> firstShown_;
+};
 
 // The categories of the family shown on tab 1 to 9 (DL/NX tab 1: areas and the site name).
 std::vector<TLabelCategory> CategoriesOfTab(TPanelFamily family, int tab) {
@@ -122,10 +142,6 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
 
     LocaliseForm(this, InterfaceFontOf(localisation_), 12);
     UpdateGridContext();
-    for (TLabelGrid* grid : grids_) {
-        grid->SetPopupMenu(actions_.popupMenuVST);
-        grid->ApplyFonts();
-    }
 
     document_ = std::make_unique<TMTDataFile>(localisation_);
     ConnectDocument();
@@ -160,25 +176,73 @@ void TfrmMain::CreateTabs() {
     pgCtrlMain->tabBar()->setExpanding(false);
     pgCtrlMain->tabBar()->setMinimumHeight(25);
     for (int tab = 1; tab <= TabCount; ++tab) {
-        auto* sheet = new QWidget(pgCtrlMain);
+        auto* sheet = new TTabSheet([this, tab] { BuildTab(tab); }, pgCtrlMain);
         sheet->setObjectName(QStringLiteral("tabSheetLabels_%1").arg(tab));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto* grid = new TLabelGrid(gridContext_, sheet);
-        grid->setObjectName(QStringLiteral("vstLabel_%1").arg(tab));
-        auto* counter = new TLabelCounterPanel(tab, sheet);
-        // The counters are kept current for whoever wants them, but the layout does not show them.
-        counter->hide();
-        layout->addWidget(counter);
-        layout->addWidget(grid, 1);
-        grids_[static_cast<std::size_t>(tab - 1)] = grid;
-        counterPanels_[static_cast<std::size_t>(tab - 1)] = counter;
+        sheets_[static_cast<std::size_t>(tab - 1)] = sheet;
         pgCtrlMain->addTab(sheet, QString());
-        connect(grid, &TLabelGrid::StatusChanged, this, &TfrmMain::UpdateProgress);
-        connect(grid, &TLabelGrid::TextCommitted, this, &TfrmMain::LabelTextCommitted);
     }
     setCentralWidget(pgCtrlMain);
+}
+
+void TfrmMain::BuildTab(int tab) {
+    const auto index = static_cast<std::size_t>(tab - 1);
+    if (grids_.at(index))
+        return;
+    QWidget* sheet = sheets_[index];
+    auto* grid = new TLabelGrid(gridContext_, sheet);
+    grid->setObjectName(QStringLiteral("vstLabel_%1").arg(tab));
+    auto* counter = new TLabelCounterPanel(tab, sheet);
+    // The counters are kept current for whoever wants them, but the layout does not show them.
+    counter->hide();
+    auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
+    layout->addWidget(counter);
+    layout->addWidget(grid, 1);
+    grids_[index] = grid;
+    counterPanels_[index] = counter;
+    connect(grid, &TLabelGrid::StatusChanged, this, &TfrmMain::UpdateProgress);
+    connect(grid, &TLabelGrid::TextCommitted, this, &TfrmMain::LabelTextCommitted);
+
+    // Texts and fonts as the window set them on its other parts when it was made.
+    const TLanguageFont font = InterfaceFontOf(localisation_);
+    LocaliseForm(grid, font, 12);
+    LocaliseForm(counter, font, 12);
+    grid->SetPopupMenu(actions_.popupMenuVST);
+    grid->ApplyFonts();
+    LocaliseGrid(*grid);
+
+    // The rows the tab has collected, in the order a grid made at the start would show them.
+    TUnbuiltTab unbuilt = std::exchange(unbuiltTabs_[index], TUnbuiltTab());
+    if (rebuildDepth_ > 0) {
+        // Made during a rebuild: the rebuild's end sorts and sizes it with the others.
+        for (int level = 0; level < rebuildDepth_; ++level)
+            grid->BeginRebuild();
+        for (TQZLabel* label : unbuilt.Rows)
+            grid->AddLabel(*label);
+    } else {
+        grid->BeginRebuild();
+        for (std::size_t row = 0; row < unbuilt.SortedRows; ++row)
+            grid->AddLabel(*unbuilt.Rows[row]);
+        grid->EndRebuild();
+        grid->SortOn(0, Qt::AscendingOrder);
+        grid->ApplyRowHeights(gridContext_.GridFontSize);
+        for (std::size_t row = unbuilt.SortedRows; row < unbuilt.Rows.size(); ++row)
+            grid->AddLabel(*unbuilt.Rows[row]);
+        if (unbuilt.Focus)
+            grid->FocusLabelNumber(unbuilt.Focus->Number, unbuilt.Focus->Column);
+    }
+    if (progressShown_)
+        counter->ShowProgress(TabProgress(tab));
+    if (search_)
+        search_->WatchGrid(*grid);
+    // A page that shows already shows its new children at once, laid out, and not in a
+    // later pass of the event loop.
+    if (sheet->isVisible()) {
+        grid->show();
+        layout->activate();
+    }
 }
 
 void TfrmMain::ConnectActions() {
@@ -230,7 +294,7 @@ void TfrmMain::CreateSearch() {
     TMainSearchHost host;
     host.Window = this;
     host.Tabs = pgCtrlMain;
-    host.Grids = grids_;
+    host.Grid = [this](int index) -> TLabelGrid& { return Grid(index + 1); };
     host.GridContext = &gridContext_;
     host.Text = [this](int number, std::u16string_view text) { return Text(number, text); };
     host.Font = [this] { return InterfaceFontOf(localisation_); };
@@ -306,13 +370,29 @@ void TfrmMain::showEvent(QShowEvent* event) {
     UpdateProductText();
 }
 
-void TfrmMain::RestoreGridFocus() {
+void TfrmMain::setVisible(bool visible) {
+    // The tab of the last run is chosen before the window shows, so that only its grid is
+    // made for the first frame.
+    if (visible && !firstShowDone_ && !isVisible())
+        RestoreTab();
+    QMainWindow::setVisible(visible);
+}
+
+void TfrmMain::RestoreTab() {
     const int tab = settings_->TabIndex();
     pgCtrlMain->setCurrentIndex(tab >= 0 && tab < TabCount ? tab : 0);
+}
+
+void TfrmMain::RestoreGridFocus() {
+    RestoreTab();
     for (int n = 1; n <= TabCount; ++n) {
         const TGridFocus focus = settings_->GridFocus(n);
-        if (focus.Number >= 0 && focus.Column >= 0)
-            Grid(n).FocusLabelNumber(focus.Number, focus.Column);
+        if (focus.Number < 0 || focus.Column < 0)
+            continue;
+        if (TLabelGrid* grid = grids_[static_cast<std::size_t>(n - 1)])
+            grid->FocusLabelNumber(focus.Number, focus.Column);
+        else
+            unbuiltTabs_[static_cast<std::size_t>(n - 1)].Focus = focus;
     }
 }
 
@@ -476,7 +556,7 @@ void TfrmMain::ApplyPanelFamily(TPanelFamily family) {
 
 void TfrmMain::CommitEdits() {
     for (TLabelGrid* grid : grids_) {
-        if (grid->IsEditing()) {
+        if (grid && grid->IsEditing()) {
             grid->EndEdit();
             grid->viewport()->update();
         }
@@ -502,7 +582,10 @@ void TfrmMain::LabelAdded(TLabelCategory category, TQZLabel& label) {
     const TCategoryInfo& info = CategoryInfo(category);
     if (info.Family != document_->PanelFamily())
         return;
-    Grid(info.TabPosition).AddLabel(label);
+    if (TLabelGrid* grid = grids_.at(static_cast<std::size_t>(info.TabPosition - 1)))
+        grid->AddLabel(label);
+    else
+        unbuiltTabs_[static_cast<std::size_t>(info.TabPosition - 1)].Rows.push_back(&label);
     UpdateProgress();
 }
 
@@ -537,30 +620,44 @@ void TfrmMain::BeginRebuild() {
     }
     gridContext_.GridsRebuilding = true;
     for (TLabelGrid* grid : grids_)
-        grid->BeginRebuild();
+        if (grid)
+            grid->BeginRebuild();
+    // A rebuild takes the focus off every grid.
+    for (TUnbuiltTab& unbuilt : unbuiltTabs_)
+        unbuilt.Focus.reset();
 }
 
 void TfrmMain::EndRebuild() {
     for (TLabelGrid* grid : grids_)
-        grid->EndRebuild();
+        if (grid)
+            grid->EndRebuild();
     if (--rebuildDepth_ > 0)
         return;
     gridContext_.GridsRebuilding = false;
     SortGrids();
     for (TLabelGrid* grid : grids_)
-        grid->ApplyRowHeights(gridContext_.GridFontSize);
+        if (grid)
+            grid->ApplyRowHeights(gridContext_.GridFontSize);
     pgCtrlMain->setUpdatesEnabled(true);
     UpdateProgress();
 }
 
 void TfrmMain::EmptyGrids() {
     for (TLabelGrid* grid : grids_)
-        grid->Clear();
+        if (grid)
+            grid->Clear();
+    for (TUnbuiltTab& unbuilt : unbuiltTabs_) {
+        unbuilt.Rows.clear();
+        unbuilt.SortedRows = 0;
+    }
 }
 
 void TfrmMain::SortGrids() {
     for (TLabelGrid* grid : grids_)
-        grid->SortOn(0, Qt::AscendingOrder);
+        if (grid)
+            grid->SortOn(0, Qt::AscendingOrder);
+    for (TUnbuiltTab& unbuilt : unbuiltTabs_)
+        unbuilt.SortedRows = unbuilt.Rows.size();
 }
 
 void TfrmMain::SetTabCaptions() {
@@ -581,19 +678,28 @@ void TfrmMain::UpdateProgress() {
         return;
     TLabelProgress overall;
     for (int tab = 1; tab <= TabCount; ++tab) {
-        TLabelProgress progress;
-        for (TLabelCategory category : CategoriesOfTab(document_->PanelFamily(), tab))
-            progress.Add(document_->List(category));
-        CounterPanel(tab).ShowProgress(progress);
+        const TLabelProgress progress = TabProgress(tab);
+        if (TLabelCounterPanel* panel = counterPanels_[static_cast<std::size_t>(tab - 1)])
+            panel->ShowProgress(progress);
         overall += progress;
     }
+    progressShown_ = true;
     TLabelCounterPanel::ShowOverall(statusBar_->OverallBar(), statusBar_->OverallIcon(), overall,
                                     Text(TLConstant::Overall, u"Overall"));
 }
 
+TLabelProgress TfrmMain::TabProgress(int tab) const {
+    TLabelProgress progress;
+    for (TLabelCategory category : CategoriesOfTab(document_->PanelFamily(), tab))
+        progress.Add(document_->List(category));
+    return progress;
+}
+
 void TfrmMain::ResetProgress() {
+    progressShown_ = false;
     for (TLabelCounterPanel* panel : counterPanels_)
-        panel->ClearProgress();
+        if (panel)
+            panel->ClearProgress();
     TLabelCounterPanel::ClearOverall(statusBar_->OverallBar(), statusBar_->OverallIcon());
 }
 
@@ -606,7 +712,9 @@ void TfrmMain::UpdateGridContext() {
 }
 
 TLabelGrid& TfrmMain::Grid(int tab) const {
-    return *grids_.at(static_cast<std::size_t>(tab - 1));
+    // Making a tab's grid does not change what the window holds, only what it has built.
+    const_cast<TfrmMain*>(this)->BuildTab(tab);
+    return *grids_[static_cast<std::size_t>(tab - 1)];
 }
 
 TLabelGrid& TfrmMain::ActiveGrid() const {
@@ -614,7 +722,8 @@ TLabelGrid& TfrmMain::ActiveGrid() const {
 }
 
 TLabelCounterPanel& TfrmMain::CounterPanel(int tab) const {
-    return *counterPanels_.at(static_cast<std::size_t>(tab - 1));
+    const_cast<TfrmMain*>(this)->BuildTab(tab);
+    return *counterPanels_[static_cast<std::size_t>(tab - 1)];
 }
 
 void TfrmMain::LabelTextCommitted() {
@@ -654,8 +763,10 @@ void TfrmMain::RecordLabelChange(const QString& text, const std::vector<TQZLabel
 }
 
 void TfrmMain::LabelsRestored(const std::vector<TQZLabel*>& labels) {
+    // A tab not made yet paints its rows from the labels when it is.
     for (TLabelGrid* grid : grids_)
-        grid->Model().RefreshLabels(labels);
+        if (grid)
+            grid->Model().RefreshLabels(labels);
     // Hits found before may name labels that no longer hold the text.
     if (search_)
         search_->LabelCommitted();
@@ -707,12 +818,18 @@ int TfrmMain::TabShowingAny(const std::vector<TLabelStateChange>& changes) const
     std::unordered_set<const TQZLabel*> labels;
     for (const TLabelStateChange& change : changes)
         labels.insert(change.Label);
+    // Asked of the rows, so that no tab is made just to look.
     const auto shows = [&](int tab) {
-        const TLabelGridModel& model = Grid(tab).Model();
-        for (int row = 0; row < model.rowCount(); ++row)
-            if (labels.count(model.LabelAt(row)) > 0)
-                return true;
-        return false;
+        const auto index = static_cast<std::size_t>(tab - 1);
+        if (const TLabelGrid* grid = grids_[index]) {
+            const TLabelGridModel& model = grid->Model();
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (labels.count(model.LabelAt(row)) > 0)
+                    return true;
+            return false;
+        }
+        const std::vector<TQZLabel*>& rows = unbuiltTabs_[index].Rows;
+        return std::any_of(rows.begin(), rows.end(), [&](const TQZLabel* label) { return labels.count(label) > 0; });
     };
     const int active = std::max(pgCtrlMain->currentIndex(), 0) + 1;
     if (shows(active))
@@ -777,13 +894,17 @@ QString TfrmMain::Text(int number, std::u16string_view englishDefault) const {
     return QString::fromStdU16String(localisation_.GetLangTextW(number, englishDefault));
 }
 
+void TfrmMain::LocaliseGrid(TLabelGrid& grid) {
+    using namespace TLConstant;
+    grid.SetHeaderTexts(Text(ColumnDefaultLabel, u"Default Label"), Text(ColumnLabel, u"Label"),
+                        Text(ColumnStatus, u"Status"));
+}
+
 void TfrmMain::LocaliseMainWindow() {
     using namespace TLConstant;
-    const QString defaultLabel = Text(ColumnDefaultLabel, u"Default Label");
-    const QString label = Text(ColumnLabel, u"Label");
-    const QString status = Text(ColumnStatus, u"Status");
     for (TLabelGrid* grid : grids_)
-        grid->SetHeaderTexts(defaultLabel, label, status);
+        if (grid)
+            LocaliseGrid(*grid);
     LocaliseMainActions(actions_, [this](int number, std::u16string_view text) { return Text(number, text); });
     UpdateUndoActions();
     SetTabCaptions();
@@ -954,10 +1075,12 @@ TMainSettingsSnapshot TfrmMain::SettingsSnapshot() const {
     snapshot.Window.Height = place.height();
     snapshot.Window.State = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     snapshot.TabIndex = pgCtrlMain->currentIndex();
+    // A grid not made yet has no focus of its own: the one restored from the settings
+    // stands only until the start's new document, before anything writes the settings.
     for (int tab = 1; tab <= TabCount; ++tab) {
-        const TLabelGrid& grid = Grid(tab);
-        if (const TQZLabel* label = grid.FocusedLabel())
-            snapshot.Grids[static_cast<std::size_t>(tab - 1)] = TGridFocus{label->Number, grid.FocusedColumn()};
+        const TLabelGrid* grid = grids_[static_cast<std::size_t>(tab - 1)];
+        if (const TQZLabel* label = grid ? grid->FocusedLabel() : nullptr)
+            snapshot.Grids[static_cast<std::size_t>(tab - 1)] = TGridFocus{label->Number, grid->FocusedColumn()};
     }
     snapshot.RecentFiles = recentFiles_;
     return snapshot;

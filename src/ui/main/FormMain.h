@@ -2,6 +2,7 @@
 
 #include "document/LabelCategories.h"
 #include "ui/main/LabelGridContext.h"
+#include "ui/main/LabelProgress.h"
 #include "ui/main/MainActions.h"
 #include "ui/main/MainSettings.h"
 #include "ui/widgets/MainWindowOperations.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,7 +128,9 @@ public:
     const QString& DataFolder() const { return dataFolder_; }
     // DataFolder + "Languages/Chinese.lan", the file the translator edits.
     const QString& TranslationFile() const { return translationFile_; }
-    // The label grid of tab 1 to 9, and of the active tab.
+    // The label grid of tab 1 to 9, and of the active tab. A tab's grid is made when the
+    // tab first shows or when it is first asked for here, with the rows, order and
+    // focus it would have had all along.
     TLabelGrid& Grid(int tab) const;
     TLabelGrid& ActiveGrid() const;
     TLabelCounterPanel& CounterPanel(int tab) const;
@@ -186,6 +190,7 @@ public:
     // and the document ends modified when a name changed. The one place an import
     // changes the document.
     void ApplyNamesImport(const TNamesImportPlan& plan);
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -193,10 +198,14 @@ protected:
 
 private:
     void CreateTabs();
+    // Makes the grid and the counter of a tab (1 to 9), if not made yet.
+    void BuildTab(int tab);
+    void LocaliseGrid(TLabelGrid& grid);
     void ConnectActions();
     void CreateSearch();
     void ConnectDocument();
     void ReadWindowPlace();
+    void RestoreTab();
     void RestoreGridFocus();
     void StartMessage();
 
@@ -217,6 +226,7 @@ private:
     // Counters of every tab and the overall one; skipped while the grids are rebuilt.
     void UpdateProgress();
     void ResetProgress();
+    TLabelProgress TabProgress(int tab) const;
 
     // "Save changes?" before an open or a close: true when the caller may go on (the
     // document was saved, or the user chose not to).
@@ -251,8 +261,21 @@ private:
     TLabelGridContext gridContext_;
     TMainActions actions_;
     QTabWidget* pgCtrlMain = nullptr;
+    std::array<QWidget*, TabCount> sheets_{};
+    // Null until the tab is made (BuildTab).
     std::array<TLabelGrid*, TabCount> grids_{};
     std::array<TLabelCounterPanel*, TabCount> counterPanels_{};
+    // What a tab not made yet would show: its rows in the order they came, the first
+    // SortedRows of them sorted at the end of the last rebuild (later ones stay below, as
+    // in a grid), and the focus restored from the settings.
+    struct TUnbuiltTab {
+        std::vector<TQZLabel*> Rows;
+        std::size_t SortedRows = 0;
+        std::optional<TGridFocus> Focus;
+    };
+    std::array<TUnbuiltTab, TabCount> unbuiltTabs_;
+    // The counters show the document's progress (UpdateProgress ran since the last reset).
+    bool progressShown_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TMainSearch* search_ = nullptr;
     QUndoStack* undoStack_ = nullptr;

@@ -73,9 +73,6 @@ TMainSearch::TMainSearch(TMainActions& actions, TMainSearchHost host, std::strin
     actRemoveHistoryItem_->setText(host_.Text(TLConstant::RemoveHistoryItem, u"Remove item from history list"));
     connect(actRemoveHistoryItem_, &QAction::triggered, this, &TMainSearch::RemoveHistoryItem);
 
-    for (TLabelGrid* grid : host_.Grids)
-        connect(&grid->Model(), &QAbstractItemModel::modelAboutToBeReset, this, &TMainSearch::DropHits);
-
     // The box opens with the most recent text, ready for Enter.
     const QSignalBlocker quiet(box);
     box->clear();
@@ -117,12 +114,12 @@ void TMainSearch::Search() {
 int TMainSearch::CollectHits(const QString& text) {
     searchResults_.clear();
     const int active = host_.Tabs ? host_.Tabs->currentIndex() : -1;
-    if (active >= 0 && active < static_cast<int>(host_.Grids.size())) {
+    if (active >= 0 && active < kMainGridCount) {
         std::vector<TGridLabels> labels;
-        labels.reserve(host_.Grids.size());
-        for (const TLabelGrid* grid : host_.Grids)
-            labels.push_back(grid->LabelsInDisplayOrder());
-        const int focusedRow = host_.Grids[static_cast<std::size_t>(active)]->FocusedRow();
+        labels.reserve(kMainGridCount);
+        for (int index = 0; index < kMainGridCount; ++index)
+            labels.push_back(host_.Grid(index).LabelsInDisplayOrder());
+        const int focusedRow = host_.Grid(active).FocusedRow();
         const std::vector<TSearchHit> hits = CollectSearchHits(labels, active, focusedRow, TLabelSearch(ToU16(text)));
         searchResults_.reserve(hits.size());
         for (const TSearchHit& hit : hits)
@@ -177,14 +174,14 @@ void TMainSearch::FindPrevious() {
 
 void TMainSearch::GoToHit(int index) {
     const TSearchItem item = searchResults_.at(static_cast<std::size_t>(index));
-    TLabelGrid* grid = host_.Grids.at(static_cast<std::size_t>(item.Grid));
+    TLabelGrid& grid = host_.Grid(item.Grid);
     host_.Tabs->setCurrentIndex(item.Grid);
     if (host_.GridContext)
         host_.GridContext->CurrentHit = item.Label;
-    const int row = grid->RowOfLabel(*item.Label);
+    const int row = grid.RowOfLabel(*item.Label);
     if (row >= 0)
-        grid->GoToRow(row);
-    grid->viewport()->update();
+        grid.GoToRow(row);
+    grid.viewport()->update();
     actions_.btnFindResultCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(searchResults_.size()));
 }
 
@@ -217,6 +214,11 @@ void TMainSearch::DropHits() {
         SetHighlight(QString());
 }
 
+void TMainSearch::WatchGrid(TLabelGrid& grid) {
+    grids_.push_back(&grid);
+    connect(&grid.Model(), &QAbstractItemModel::modelAboutToBeReset, this, &TMainSearch::DropHits);
+}
+
 void TMainSearch::ShowNotice(const QString& message) {
     QWidget* modal = QApplication::activeModalWidget();
     ShowMessageBox(modal ? modal : host_.Window, message, QString::fromLatin1(kProductName), mkInformation, {mbkOK},
@@ -232,7 +234,8 @@ void TMainSearch::SetHighlight(const QString& text) {
 }
 
 void TMainSearch::RepaintGrids() {
-    for (TLabelGrid* grid : host_.Grids)
+    // A grid made later paints the marks when it first shows.
+    for (TLabelGrid* grid : grids_)
         grid->viewport()->update();
 }
 

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,8 @@ struct TSearchItem {
 struct TMainSearchHost {
     QWidget* Window = nullptr;
     QTabWidget* Tabs = nullptr;
-    std::array<TLabelGrid*, kMainGridCount> Grids{};
+    // The grid of tab index + 1 (0 to kMainGridCount - 1); a grid not made yet is made.
+    std::function<TLabelGrid&(int index)> Grid;
     TLabelGridContext* GridContext = nullptr;
     std::function<QString(int number, std::u16string_view englishDefault)> Text;
     std::function<TLanguageFont()> Font;
@@ -63,6 +63,8 @@ public:
     void LabelCommitted();
     // The grids were emptied or rebuilt: no hit may refer to a row that is gone.
     void DropHits();
+    // A grid the window has made: its rebuilds drop the hits, and it shows the marks.
+    void WatchGrid(TLabelGrid& grid);
     // Collects the hits of the text afresh, from the active tab's focused row on (the
     // middle of a search), and marks them in the grids; the number of hits.
     int CollectHits(const QString& text);
@@ -91,6 +93,7 @@ private:
     TMainActions& actions_;
     TMainSearchHost host_;
     TSearchHistory history_;
+    std::vector<TLabelGrid*> grids_;
     QAction* actRemoveHistoryItem_ = nullptr;
 
     QString lastSearchText_;

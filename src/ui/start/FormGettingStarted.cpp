@@ -111,9 +111,10 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     pgcPages->setObjectName(QStringLiteral("pgcPages"));
     pgcPages->addWidget(CreateRecommendedPage());
     pgcPages->addWidget(CreateRecentPage());
-    pgcPages->addWidget(CreateNewPage());
+    // New and Help are made when first shown (ShowPage): most visits never open them.
+    pgcPages->addWidget(new QWidget(pgcPages));
     pgcPages->addWidget(new QWidget(pgcPages)); // Open has no page of its own
-    pgcPages->addWidget(CreateHelpPage());
+    pgcPages->addWidget(new QWidget(pgcPages));
     rightLayout->addWidget(pgcPages, 1);
 
     auto* layout = new QHBoxLayout(this);
@@ -142,12 +143,6 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     SetPointSize(findChild<QLabel*>(QStringLiteral("lblTitle")), 17, true);
     vstDevices->ApplyGridAppearance(vstDevices->font(), mainWindow_.GridFontSize());
     setWindowTitle(Text(TLConstant::GettingStarted, u"Getting Started"));
-
-    cmbPanel->addItem(Text(TLConstant::SelectPrompt, u"Select") + QStringLiteral("..."));
-    cmbPanel->addItem(QStringLiteral("KAV"));
-    cmbPanel->addItem(QStringLiteral("DL/NX"));
-    cmbPanel->setCurrentIndex(0);
-    connect(cmbPanel, &QComboBox::currentIndexChanged, this, &TfrmGettingStarted::PanelTypeChosen);
 
     connect(vstDevices, &TDriveListView::Rebuilt, this, &TfrmGettingStarted::DeviceListRebuilt);
     connect(vstDevices, &TDriveListView::FocusedRowChanged, this, &TfrmGettingStarted::DeviceRowFocused);
@@ -222,6 +217,22 @@ QLabel* TfrmGettingStarted::Paragraph(const QString& text, QWidget* parent) cons
     auto* paragraph = new QLabel(text, parent);
     paragraph->setWordWrap(true);
     return paragraph;
+}
+
+void TfrmGettingStarted::MakePage(TPage page) {
+    const bool made = page == pgNew ? cmbPanel != nullptr : page == pgHelp ? helpMade_ : true;
+    if (made)
+        return;
+    QWidget* created = page == pgNew ? CreateNewPage() : CreateHelpPage();
+    helpMade_ = helpMade_ || page == pgHelp;
+    // In the place kept for it, with the fonts the window gave its other pages.
+    QWidget* placeholder = pgcPages->widget(page);
+    pgcPages->insertWidget(page, created);
+    pgcPages->removeWidget(placeholder);
+    delete placeholder;
+    LocaliseForm(created, InterfaceFontOf(localisation_), 12);
+    for (QLabel* title : created->findChildren<QLabel*>(QStringLiteral("lblPageTitle")))
+        SetPointSize(title, 14, true);
 }
 
 void TfrmGettingStarted::CreateTitleArea(QWidget* parent) {
@@ -392,7 +403,7 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     link->setObjectName(QStringLiteral("lblWhatsThis"));
     connect(link, &TLinkLabel::Clicked, this, &TfrmGettingStarted::WhatsThisClicked);
     lblWhatsThis = link;
-    lblWhatsThis->setVisible(false);
+    lblWhatsThis->setVisible(static_cast<bool>(panelTypeChooser_));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(14, 14, 14, 14);
     grid->setHorizontalSpacing(14);
@@ -415,6 +426,12 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     buttons->addStretch(1);
     buttons->addWidget(btnNew);
     layout->addLayout(buttons);
+
+    cmbPanel->addItem(Text(TLConstant::SelectPrompt, u"Select") + QStringLiteral("..."));
+    cmbPanel->addItem(QStringLiteral("KAV"));
+    cmbPanel->addItem(QStringLiteral("DL/NX"));
+    cmbPanel->setCurrentIndex(0);
+    connect(cmbPanel, &QComboBox::currentIndexChanged, this, &TfrmGettingStarted::PanelTypeChosen);
     return page;
 }
 
@@ -489,7 +506,8 @@ void TfrmGettingStarted::SetRecentFiles(const QStringList& files) {
 
 void TfrmGettingStarted::SetPanelTypeChooser(TPanelTypeChooser chooser) {
     panelTypeChooser_ = std::move(chooser);
-    lblWhatsThis->setVisible(static_cast<bool>(panelTypeChooser_));
+    if (lblWhatsThis)
+        lblWhatsThis->setVisible(static_cast<bool>(panelTypeChooser_));
 }
 
 void TfrmGettingStarted::showEvent(QShowEvent* event) {
@@ -513,6 +531,7 @@ void TfrmGettingStarted::ShowPage(TPage page) {
         startOption_ = 1;
     if (page == currentPage_ && pgcPages->currentIndex() == page)
         return;
+    MakePage(page);
     currentPage_ = page;
     pgcPages->setCurrentIndex(page);
     vstPages->SetCurrentPageRow(page);

@@ -87,6 +87,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Makes the New or the Help page in its place when it is first shown.
+    void MakePage(TPage page);
     void CreateTitleArea(QWidget* parent);
     QWidget* CreateRecommendedPage();
     QWidget* CreateRecentPage();
@@ -128,6 +130,7 @@ private:
     TPage currentPage_ = pgOpen;
     TPanelTypeChooser panelTypeChooser_;
     bool shownOnce_ = false;
+    bool helpMade_ = false;
 
     TStartList* vstPages;
     QStackedWidget* pgcPages;
@@ -138,10 +141,11 @@ private:
     TStartList* vstRecentFiles;
     TStartList* vstBrowse;
     QLabel* lblNoRecentFiles;
-    QComboBox* cmbLanguage;
-    QComboBox* cmbPanel;
-    QLabel* lblWhatsThis;
-    QPushButton* btnNew;
+    // The New page's controls; null until the page is made.
+    QComboBox* cmbLanguage = nullptr;
+    QComboBox* cmbPanel = nullptr;
+    QLabel* lblWhatsThis = nullptr;
+    QPushButton* btnNew = nullptr;
 };
 
 } // namespace nomenta

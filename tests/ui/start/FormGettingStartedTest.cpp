@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace nomenta;
 using nomenta::test::TCardTestEnvironment;
@@ -408,6 +410,40 @@ private slots:
         QCOMPARE(test.mainWindow->productCode, 0);
         QCOMPARE(test.mainWindow->StartOption(), 1);
         QVERIFY(test.messageCaption.isEmpty());
+    }
+
+    // New and Help are made when first shown, in their places, with the fonts and the
+    // What's this? link they would have had; the window keeps its size.
+    void theNewAndHelpPagesAreMadeWhenFirstShown() {
+        TCardTestEnvironment environment;
+        TStartUnderTest test(0);
+        test.window->SetPanelTypeChooser([](QWidget*) { return std::optional<TPanelFamily>(pfDLNX); });
+        const QSize size = test.window->size();
+        QVERIFY(!test.Child<QComboBox>("cmbPanel"));
+        QVERIFY(!test.Child<QWidget>("pgHelp"));
+        auto* pages = test.Child<TStartList>("vstPages");
+        auto* stack = test.Child<QStackedWidget>("pgcPages");
+        const QFont title = stack->widget(TfrmGettingStarted::pgRecommended)
+                                ->findChild<QLabel*>(QStringLiteral("lblPageTitle"))
+                                ->font();
+        for (const auto& [page, name] : {std::pair{int(TfrmGettingStarted::pgNew), "pgNew"},
+                                         std::pair{int(TfrmGettingStarted::pgHelp), "pgHelp"}}) {
+            pages->setCurrentRow(page);
+            QCOMPARE(stack->count(), 5);
+            QCOMPARE(stack->currentWidget()->objectName(), QLatin1String(name));
+            QCOMPARE(stack->indexOf(test.Child<QWidget>(name)), page);
+            QVERIFY(stack->currentWidget()->isVisible());
+            QCOMPARE(stack->currentWidget()->findChild<QLabel*>(QStringLiteral("lblPageTitle"))->font(), title);
+        }
+        QCOMPARE(test.window->size(), size);
+        pages->setCurrentRow(TfrmGettingStarted::pgNew);
+        auto* panel = test.Child<QComboBox>("cmbPanel");
+        QCOMPARE(panel->count(), 3);
+        QCOMPARE(panel->font(), test.Child<QComboBox>("cmbLanguage")->font());
+        QVERIFY(!test.Child<QLabel>("lblWhatsThis")->isHidden());
+        QTest::mouseClick(test.Child<QLabel>("lblWhatsThis"), Qt::LeftButton);
+        QCOMPARE(panel->currentIndex(), 2);
+        QVERIFY(test.Child<QPushButton>("btnNew")->isEnabled());
     }
 
     void openFromThePageListKeepsThePage() {
