@@ -214,11 +214,8 @@ private slots:
         const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
         const std::u16string zone2 = test.Label(C::KAVZone, 1).LabelName();
         test.Label(C::KAVZone, 1).SetStatus(1);
-        const QString path = test.WriteFile(QStringLiteral("names.csv"),
-                                            "category,number,name
-KAVZone,1,Hall
-KAVZone,2,Gate
-");
+        const QString path =
+            test.WriteFile(QStringLiteral("names.csv"), "category,number,name\nKAVZone,1,Hall\nKAVZone,2,Gate\n");
         const int stepsBefore = test.window->UndoStack().count();
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Accepted);
