@@ -1,4 +1,5 @@
 #include "base/Utf8.h"
+#include "base/Utf8Path.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
@@ -145,7 +146,7 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
     // The same file under another name (a link, a relative path) counts too: the
     // export would replace the document by its CSV.
     std::error_code sameError;
-    if (!exportPath.empty() && std::filesystem::equivalent(file, exportPath, sameError))
+    if (!exportPath.empty() && std::filesystem::equivalent(Utf8Path(file), Utf8Path(exportPath), sameError))
         return UsageError(command, "the output \"" + exportPath + "\" is the label file itself", io);
 
     const TCliLocalisation localisation(io);
