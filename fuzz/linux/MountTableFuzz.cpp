@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Put("sys/block/mmcblk0/device/type", parts[3]);
 
     const TDriveSources sources{(nomenta::fuzz::FuzzFolder() / "mountinfo").string(), sys.string(),
-                                (nomenta::fuzz::FuzzFolder() / "by-label").string()};
+                                (nomenta::fuzz::FuzzFolder() / "by-label").string(), ""};
     ListRemovableDrives(sources);
     for (const char* path : {"/", "/media/card/QZ80", "/media/card", "/no/such/folder"})
         IsFatVolume(path, sources);

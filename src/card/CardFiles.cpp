@@ -1,5 +1,6 @@
 #include "card/CardFiles.h"
 
+#include "base/Utf8Path.h"
 #include "card/CardUpdate.h"
 
 #include "localisation/CodePages.h"
@@ -24,14 +25,14 @@ namespace fs = std::filesystem;
 // shorten a file.
 bool SaveCardFile(const std::string& path, const std::vector<std::uint8_t>& bytes, bool flush) {
     std::error_code error;
-    fs::remove(path, error);
+    fs::remove(Utf8Path(path), error);
     return !error && platform::WriteWholeFile(path, bytes, flush);
 }
 
 void RemoveFiles(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         std::error_code error;
-        fs::remove(folder + name, error);
+        fs::remove(Utf8Path(folder + name), error);
     }
 }
 
@@ -109,8 +110,8 @@ std::string CardTemporaryFolder(const std::string& dataFolder) {
         return {};
     const std::string folder = dataFolder + "Temporary";
     std::error_code error;
-    fs::create_directory(folder, error);
-    if (!fs::is_directory(folder, error))
+    fs::create_directory(Utf8Path(folder), error);
+    if (!fs::is_directory(Utf8Path(folder), error))
         return {};
     return WithSeparator(folder);
 }
@@ -121,7 +122,7 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
     TCardUpdate ownUpdate(cardFolder);
     TCardUpdate& card = update ? *update : ownUpdate;
     std::error_code error;
-    if (labelFolder.empty() || !fs::is_directory(labelFolder, error)) {
+    if (labelFolder.empty() || !fs::is_directory(Utf8Path(labelFolder), error)) {
         card.Fail(TCardFault::CardRemoved, labelFolder);
         return kTransferFailed;
     }

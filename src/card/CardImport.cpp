@@ -1,5 +1,6 @@
 #include "card/CardImport.h"
 
+#include "base/Utf8Path.h"
 #include "document/FileError.h"
 #include "document/MTDataFile.h"
 
@@ -41,9 +42,9 @@ TCardImport FindCardDocument(const std::string& root, const TCardInfo& card) {
     std::optional<fs::file_time_type> bestTime;
     std::string best;
     std::error_code error;
-    for (fs::directory_iterator it(modelFolder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(Utf8Path(modelFolder), error), end; !error && it != end; it.increment(error)) {
         std::error_code entryError;
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8Text(it->path().filename());
         if (!HasDocumentExtension(name) || !it->is_regular_file(entryError))
             continue;
         const fs::file_time_type written = it->last_write_time(entryError);
@@ -51,13 +52,13 @@ TCardImport FindCardDocument(const std::string& root, const TCardInfo& card) {
             continue;
         TFileHeader header;
         try {
-            header = ReadFileHeader(it->path().string());
+            header = ReadFileHeader(Utf8Text(it->path()));
         } catch (const TFileError&) {
             continue;
         }
         if (header.PanelFamily == card.Family && header.Language == (card.Language & 0xFF)) {
             bestTime = written;
-            best = it->path().string();
+            best = Utf8Text(it->path());
         }
     }
     if (!best.empty())

@@ -1,5 +1,6 @@
 #include "card/CardLayout.h"
 
+#include "base/Utf8Path.h"
 #include "card/IniFileEx.h"
 #include "document/FileError.h"
 #include "document/LabelCategories.h"
@@ -38,7 +39,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(Utf8Path(path), error);
 }
 
 } // namespace
@@ -46,10 +47,10 @@ bool IsFolder(const std::string& path) {
 std::string CardEntryPath(const std::string& folder, const std::string& name) {
     const std::string base = WithSeparator(folder);
     std::error_code error;
-    if (fs::exists(base + name, error))
+    if (fs::exists(Utf8Path(base + name), error))
         return base + name;
-    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
+    for (fs::directory_iterator it(Utf8Path(base), error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = Utf8Text(it->path().filename());
         if (SameNameIgnoringCase(entry, name))
             return base + entry;
     }
@@ -73,7 +74,7 @@ bool ReadCardInfo(const std::string& path, TCardInfo& info) {
     info = TCardInfo{};
     // A folder of that name is not the touchscreen's file.
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(Utf8Path(path), error);
     if (!fs::exists(status) || fs::is_directory(status))
         return false;
     try {

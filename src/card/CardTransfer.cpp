@@ -1,5 +1,6 @@
 #include "card/CardTransfer.h"
 
+#include "base/Utf8Path.h"
 #include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "document/FileError.h"
@@ -21,7 +22,7 @@ constexpr const char* kLabelSection = "LABEL";
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(Utf8Path(path), error);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, 
         return std::nullopt;
     target.LabelFolder = CardLabelFolder(target.ModelFolder);
     std::error_code error;
-    fs::create_directory(target.LabelFolder, error);
+    fs::create_directory(Utf8Path(target.LabelFolder), error);
     if (!IsFolder(target.LabelFolder))
         return std::nullopt;
     ReadCardInfo(CardEntryPath(target.ModelFolder, kCardInfoFileName), target.CardInfo);
@@ -62,7 +63,7 @@ std::string CardTransferProblem(const TCardTransferTarget& target) {
 }
 
 std::string CardDocumentPath(const std::string& modelFolder, const std::string& currentFileName) {
-    const std::string name = fs::path(currentFileName).filename().string();
+    const std::string name = Utf8Text(Utf8Path(currentFileName).filename());
     return modelFolder + (name.ends_with(".mtl") ? name : std::string("label.mtl"));
 }
 

@@ -1,5 +1,6 @@
 #include "card/CardUpdate.h"
 
+#include "base/Utf8Path.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -27,11 +28,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTemporarySuffix = ".part";
 
 std::string FileNameOf(const std::string& path) {
-    return fs::path(path).filename().string();
+    return Utf8Text(Utf8Path(path).filename());
 }
 
 std::string FolderOf(const std::string& path) {
-    return fs::path(path).parent_path().string();
+    return Utf8Text(Utf8Path(path).parent_path());
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
@@ -91,7 +92,7 @@ void TCardUpdate::Raise(TStep step, const std::string& path) {
 
 bool TCardUpdate::CardPresent() const {
     std::error_code error;
-    return fs::is_directory(cardFolder_, error) && !error;
+    return fs::is_directory(Utf8Path(cardFolder_), error) && !error;
 }
 
 void TCardUpdate::Fail(TCardFault fault, std::string detail) {
@@ -123,7 +124,7 @@ bool TCardUpdate::Stage(const std::string& path, std::span<const std::uint8_t> b
     TStaged file{path, TemporaryPathOf(path), {bytes.begin(), bytes.end()}};
     Raise(TStep::Write, path);
     std::error_code error;
-    fs::remove(file.Temporary, error);
+    fs::remove(Utf8Path(file.Temporary), error);
     // Listed before the write, so that a temporary cut short by the failure goes too.
     staged_.push_back(file);
     if (!platform::WriteWholeFile(file.Temporary, file.Bytes, true, error))
@@ -149,7 +150,7 @@ bool TCardUpdate::Commit() {
     // A rename cannot replace a folder: find such an obstacle while nothing is replaced.
     for (const TStaged& file : staged_) {
         std::error_code error;
-        const fs::file_status status = fs::symlink_status(file.Path, error);
+        const fs::file_status status = fs::symlink_status(Utf8Path(file.Path), error);
         if (fs::exists(status) && !fs::is_regular_file(status)) {
             Fail(TCardFault::WriteFailed, "Cannot replace " + FileNameOf(file.Path) + ": it is not a file");
             Discard();
@@ -169,7 +170,7 @@ bool TCardUpdate::Commit() {
     for (TStaged& file : staged_) {
         Raise(TStep::Rename, file.Path);
         std::error_code error;
-        fs::rename(file.Temporary, file.Path, error);
+        fs::rename(Utf8Path(file.Temporary), Utf8Path(file.Path), error);
         if (error) {
             Problem(file.Path, error, false);
             Discard();
@@ -214,7 +215,7 @@ void TCardUpdate::Discard() {
         if (file.Renamed)
             continue;
         std::error_code error;
-        if (fs::remove(file.Temporary, error))
+        if (fs::remove(Utf8Path(file.Temporary), error))
             folders.insert(FolderOf(file.Path));
     }
     staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [](const TStaged& file) { return !file.Renamed; }),
@@ -226,8 +227,8 @@ void TCardUpdate::Discard() {
 void RemoveStaleCardTemporaries(const std::string& folder, std::span<const std::string_view> extensions) {
     std::vector<fs::path> stale;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(Utf8Path(folder), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = Utf8Text(it->path().filename());
         if (!EndsWithIgnoringCase(name, kTemporarySuffix))
             continue;
         const std::string_view base(name.data(), name.size() - kTemporarySuffix.size());

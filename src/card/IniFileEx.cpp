@@ -1,5 +1,6 @@
 #include "card/IniFileEx.h"
 
+#include "base/Utf8Path.h"
 #include "document/FileError.h"
 #include "platform/Files.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 TMemoryStream LoadIfPresent(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(Utf8Path(path), error))
         return TMemoryStream();
     std::vector<std::uint8_t> bytes;
     std::string why;

@@ -1,5 +1,6 @@
 #include "card/SavingThread.h"
 
+#include "base/Utf8Path.h"
 #include "card/CardFiles.h"
 #include "card/CardUpdate.h"
 #include "document/MTDataFile.h"
@@ -46,7 +47,7 @@ void TSavingThread::Run() {
     Result = kTransferFailed;
     try {
         std::error_code error;
-        if (Document && std::filesystem::is_directory(Folder, error)) {
+        if (Document && std::filesystem::is_directory(Utf8Path(Folder), error)) {
             std::int32_t code = kTransferFailed;
             const TPanelFamily family = FamilyOfProduct(Product);
             if (family == pfKAV || family == pfDLNX)

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "base/Utf8Path.h"
 #include "document/LabelWordLimits.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageStartup.h"
@@ -16,18 +17,17 @@ namespace {
 
 bool Readable(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(Utf8Path(path), error))
         return false;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     return file.good();
 }
 
 // Without --master: the master beside the file, else the one shipped with the program.
 std::string FindMaster(const std::string& file) {
-    std::vector<std::string> candidates{
-        (std::filesystem::path(file).parent_path() / std::string(kEnglishLanguageFile)).string()};
+    std::vector<std::string> candidates{Utf8Text(Utf8Path(file).parent_path() / std::string(kEnglishLanguageFile))};
     for (const std::string& folder : platform::ShippedLanguagesFolders())
-        candidates.push_back((std::filesystem::path(folder) / std::string(kEnglishLanguageFile)).string());
+        candidates.push_back(Utf8Text(Utf8Path(folder) / std::string(kEnglishLanguageFile)));
     for (const std::string& candidate : candidates)
         if (Readable(candidate))
             return candidate;

@@ -1,3 +1,4 @@
+#include "base/Utf8Path.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "document/NamesTable.h"
@@ -91,7 +92,7 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
     // The same file under another name (a link, a relative path) counts too: the
     // export would replace the document by its table.
     std::error_code sameError;
-    if (!exportPath.empty() && std::filesystem::equivalent(file, exportPath, sameError))
+    if (!exportPath.empty() && std::filesystem::equivalent(Utf8Path(file), Utf8Path(exportPath), sameError))
         return UsageError(command, "the output \"" + exportPath + "\" is the label file itself", io);
 
     const TCliLocalisation localisation(io);

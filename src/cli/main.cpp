@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "platform/CommandLine.h"
 
 #include <cstdio>
 #include <iostream>
@@ -7,8 +8,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    const nomenta::platform::TUtf8Console console;
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
+        const std::vector<std::string> args = nomenta::platform::CommandLineArguments(argc, argv);
         return nomenta::cli::RunCli(args, {std::cout, std::cerr});
     } catch (const std::bad_alloc&) {
         // Plain stdio: the streams may need memory that is not there.

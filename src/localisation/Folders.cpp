@@ -1,5 +1,6 @@
 #include "localisation/Folders.h"
 
+#include "base/Utf8Path.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@ constexpr std::size_t kMaxPath = 260;
 
 bool MakeFolder(const std::string& path) {
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return !error && std::filesystem::is_directory(path, error);
+    std::filesystem::create_directories(Utf8Path(path), error);
+    return !error && std::filesystem::is_directory(Utf8Path(path), error);
 }
 
 // Subfolder names are written with backslashes in places; on this platform they

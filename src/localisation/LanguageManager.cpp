@@ -1,5 +1,6 @@
 #include "localisation/LanguageManager.h"
 
+#include "base/Utf8Path.h"
 #include "localisation/CodePages.h"
 #include "localisation/LanguageWriter.h"
 #include "localisation/MemIniStream.h"
@@ -15,7 +16,7 @@ namespace {
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return !path.empty() && std::filesystem::is_regular_file(Utf8Path(path), error);
 }
 
 bool LoadBytes(const std::string& path, TMemoryStream& stream) {
@@ -32,14 +33,14 @@ bool LoadBytes(const std::string& path, TMemoryStream& stream) {
 void KeepBackup(const std::string& path) {
     const std::string backup = LanguageBackupPath(path);
     std::error_code error;
-    if (std::filesystem::exists(backup, error) || error)
+    if (std::filesystem::exists(Utf8Path(backup), error) || error)
         return;
     // A linked language file is saved through the link into the file it names, so
     // the backup must hold that file, not a second link that would follow it.
-    std::filesystem::path source = std::filesystem::canonical(path, error);
+    std::filesystem::path source = std::filesystem::canonical(Utf8Path(path), error);
     if (error)
-        source = path;
-    std::filesystem::create_hard_link(source, backup, error);
+        source = Utf8Path(path);
+    std::filesystem::create_hard_link(source, Utf8Path(backup), error);
     if (!error)
         return;
     // File systems without hard links (FAT) get a copy, written whole or not at all.
@@ -59,13 +60,13 @@ void PutText(TMemoryStream& stream, const std::string& text) {
 }
 
 std::string DefaultConstantUnitFolder() {
-    return std::filesystem::path(platform::ProgramFolder()).parent_path().string();
+    return Utf8Text(Utf8Path(platform::ProgramFolder()).parent_path());
 }
 
 } // namespace
 
 std::string LanguageBackupPath(const std::string& path) {
-    return std::filesystem::path(path).replace_extension(".~lan").string();
+    return Utf8Text(Utf8Path(path).replace_extension(".~lan"));
 }
 
 TLManager::TLManager(TLocalisation* state) : ConstantUnitFolder(DefaultConstantUnitFolder()), state_(state) {

@@ -1,5 +1,6 @@
 #include "localisation/LanguageStartup.h"
 
+#include "base/Utf8Path.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/Localisation.h"
@@ -24,13 +25,13 @@ bool IsChineseInterfaceLanguage(int languageId) {
 
 bool FolderExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::is_directory(path, error);
+    return !path.empty() && fs::is_directory(Utf8Path(path), error);
 }
 
 std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
     std::vector<fs::path> files;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(Utf8Path(folder), error), end; !error && it != end; it.increment(error))
         if (it->path().extension() == ".lan" && it->is_regular_file(error))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
@@ -75,8 +76,9 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
         return false;
     // Fill a folder beside and rename it into place, so that an interrupted copy never
     // leaves a languages folder with only some of the files.
-    const fs::path folder = fs::path(languagesPath).lexically_normal().parent_path();
-    const fs::path staging = folder.parent_path() / (folder.filename().string() + ".new~");
+    const fs::path folder = Utf8Path(languagesPath).lexically_normal().parent_path();
+    fs::path staging = folder;
+    staging += ".new~";
     std::error_code error;
     fs::remove_all(staging, error);
     if (!fs::create_directories(staging, error) && error)
@@ -84,8 +86,8 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
     bool copied = true;
     for (const fs::path& file : files) {
         std::vector<std::uint8_t> bytes;
-        if (!platform::ReadWholeFile(file.string(), bytes, nullptr, kMaxLanguageFileBytes) ||
-            !platform::WriteFileAtomically((staging / file.filename()).string(), bytes)) {
+        if (!platform::ReadWholeFile(Utf8Text(file), bytes, nullptr, kMaxLanguageFileBytes) ||
+            !platform::WriteFileAtomically(Utf8Text(staging / file.filename()), bytes)) {
             copied = false;
             break;
         }
@@ -96,7 +98,7 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
     }
     if (!copied)
         fs::remove_all(staging, error);
-    return copied && platform::SyncFolder(folder.parent_path().string());
+    return copied && platform::SyncFolder(Utf8Text(folder.parent_path()));
 }
 
 std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironment& environment) {

@@ -1,5 +1,6 @@
 #include "localisation/LanguageWriter.h"
 
+#include "base/Utf8Path.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/Localisation.h"
 #include "localisation/TranslatedEntry.h"
@@ -101,7 +102,7 @@ std::string ConstantUnitText(const TLTranslatedList& entries) {
 }
 
 std::string WriteConstantUnit(const TLTranslatedList& entries, const std::string& folder) {
-    const std::string path = (std::filesystem::path(folder) / kConstantUnitFileName).string();
+    const std::string path = Utf8Text(Utf8Path(folder) / kConstantUnitFileName);
     const std::string text = ConstantUnitText(entries);
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -34,16 +34,23 @@ struct TDriveInfo {
 
 // Where drive discovery looks: the places of the operating system's drive and mount
 // information. What they name is the per-OS source's business (on Linux: the mount
-// table, the sysfs root and the folder of volume-label links). An empty place is read as
-// holding nothing. System gives the running system's places; FromEnvironment gives them
-// too, except where the environment points elsewhere (NOMENTA_MOUNTINFO, NOMENTA_SYSFS,
-// NOMENTA_DISK_BY_LABEL), which is how tests present temporary folders as drives. It is
-// the only reader of those variables: the program, the command line and the drive lists
-// call it and hand the sources to everything that looks at drives.
+// table, the sysfs root and the folder of volume-label links; on Windows: nothing, the
+// drive letters are asked for, or a drive table). An empty place is read as holding
+// nothing. System gives the running system's places; FromEnvironment gives them too,
+// except where the environment points elsewhere (NOMENTA_MOUNTINFO, NOMENTA_SYSFS,
+// NOMENTA_DISK_BY_LABEL on Linux, NOMENTA_DRIVE_TABLE on Windows), which is how tests
+// present temporary folders as drives. It is the only reader of those variables: the
+// program, the command line and the drive lists call it and hand the sources to
+// everything that looks at drives.
 struct TDriveSources {
     std::string MountInfo;
     std::string Sysfs;
     std::string DiskByLabel;
+    // Windows only: a file that stands in for the drive letters, each of its drives a
+    // folder seen as a drive of its own, as subst makes one. One line per drive,
+    // "E:|kind|file system|label|folder" with kind removable, usb, sd or fixed; an empty
+    // folder is a drive without a medium.
+    std::string DriveTable;
 
     static TDriveSources System();
     static TDriveSources FromEnvironment();

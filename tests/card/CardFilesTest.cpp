@@ -96,7 +96,7 @@ protected:
     std::map<std::string, std::uintmax_t> SizesIn(const std::string& folder) const {
         std::map<std::string, std::uintmax_t> sizes;
         for (const std::string& name : test::FilesIn(folder))
-            sizes[name] = fs::file_size(folder + "/" + name);
+            sizes[name] = fs::file_size(Utf8Path(folder + "/" + name));
         return sizes;
     }
 
@@ -119,7 +119,7 @@ TEST_P(CategoryFilesTest, SplitsIntoFilesOfAtMost4096Bytes) {
     const TCategoryInfo& info = CategoryInfo(c.Category);
     const TCardRecordFormat format = CardRecordFormat(info.Family);
     const std::string out = folder_.PathOf("out") + "/";
-    fs::create_directories(out);
+    fs::create_directories(Utf8Path(out));
     std::vector<std::string> written;
     ASSERT_TRUE(WriteCategoryFiles(out, info.CardLetter, document_.List(c.Category), format.RecordSize, format.FillByte,
                                    936, false, &written));
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CardFilesTest, RecordsFollowTheListOrderAcrossFiles) {
     const std::string out = folder_.PathOf("out") + "/";
-    fs::create_directories(out);
+    fs::create_directories(Utf8Path(out));
     TQZLabelList& users = document_.List(C::KAVUser);
     users.Items(127).SetLabelName(u"Last of one");
     users.Items(128).SetLabelName(u"First of two");
@@ -162,7 +162,7 @@ TEST_F(CardFilesTest, RecordsFollowTheListOrderAcrossFiles) {
 
 TEST_F(CardFilesTest, EmptyListWritesNoFile) {
     const std::string out = folder_.PathOf("out") + "/";
-    fs::create_directories(out);
+    fs::create_directories(Utf8Path(out));
     document_.List(C::KAVPhone).Clear();
     ASSERT_TRUE(WriteCategoryFiles(out, 'P', document_.List(C::KAVPhone), 32, 0x20, 936));
     EXPECT_TRUE(test::FilesIn(out).empty());
@@ -170,7 +170,7 @@ TEST_F(CardFilesTest, EmptyListWritesNoFile) {
 
 TEST_F(CardFilesTest, FileThatCannotBeWrittenFailsTheCategory) {
     const std::string out = folder_.PathOf("out") + "/";
-    fs::create_directories(out + "ZL02.UBL/in-use"); // a folder where the second file must go
+    fs::create_directories(Utf8Path(out + "ZL02.UBL/in-use")); // a folder where the second file must go
     EXPECT_FALSE(WriteCategoryFiles(out, 'Z', document_.List(C::KAVZone), 32, 0x20, 936));
 }
 

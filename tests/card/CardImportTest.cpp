@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 class CardImportTest : public testing::Test {
 protected:
-    CardImportTest() { fs::create_directories(model_); }
+    CardImportTest() { fs::create_directories(Utf8Path(model_)); }
 
     // A label document of the family and language on the card, written at a time
     // ahead of a common start (FAT keeps times to two seconds).
@@ -27,7 +27,7 @@ protected:
         document.SetLanguage(language);
         const std::string path = model_ + name;
         document.SaveToFile(path);
-        fs::last_write_time(path, start_ + age);
+        fs::last_write_time(Utf8Path(path), start_ + age);
         return path;
     }
 
@@ -55,9 +55,9 @@ TEST_F(CardImportTest, CardLanguageIsTakenByItsLowByte) {
 
 TEST_F(CardImportTest, AnyLetterCaseOfTheExtensionAndUnreadableFilesAreSkipped) {
     const std::string path = Document("SHOP.MTL", pfKAV, 19, 0s);
-    fs::create_directories(model_ + "folder.mtl");
+    fs::create_directories(Utf8Path(model_ + "folder.mtl"));
     test::WriteText(model_ + "broken.mtl", "x");
-    fs::last_write_time(model_ + "broken.mtl", start_ + 40s);
+    fs::last_write_time(Utf8Path(model_ + "broken.mtl"), start_ + 40s);
     test::WriteText(model_ + "notes.txt", "");
     EXPECT_EQ(FindCardDocument(root_, TCardInfo{19, 0, 7}).Path, path);
 }

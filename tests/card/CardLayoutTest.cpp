@@ -13,19 +13,19 @@ namespace fs = std::filesystem;
 TEST(CardModelFolderTest, PrefersQZ80ThenQZ60AndDefaultsToQZ80) {
     test::TCardTestFolder folder;
     const std::string root = folder.PathOf("card");
-    fs::create_directories(root);
+    fs::create_directories(Utf8Path(root));
     EXPECT_EQ(CardModelFolder(root), root + "/QZ80/"); // neither: the QZ80 folder to be
-    fs::create_directories(root + "/QZ60");
+    fs::create_directories(Utf8Path(root + "/QZ60"));
     EXPECT_EQ(CardModelFolder(root), root + "/QZ60/");
     EXPECT_EQ(CardModelFolder(root + "/"), root + "/QZ60/");
-    fs::create_directories(root + "/QZ80");
+    fs::create_directories(Utf8Path(root + "/QZ80"));
     EXPECT_EQ(CardModelFolder(root), root + "/QZ80/");
 }
 
 TEST(CardModelFolderTest, FindsTheModelFolderInAnyLetterCase) {
     test::TCardTestFolder folder;
     const std::string root = folder.PathOf("card");
-    fs::create_directories(root + "/qz60/label");
+    fs::create_directories(Utf8Path(root + "/qz60/label"));
     EXPECT_EQ(CardModelFolder(root), root + "/qz60/");
     EXPECT_EQ(CardLabelFolder(CardModelFolder(root)), root + "/qz60/label/");
     EXPECT_EQ(CardEntryPath(root + "/qz60", "info.ini"), root + "/qz60/info.ini"); // missing: as given
@@ -42,7 +42,7 @@ TEST(ReadCardInfoTest, FolderNamedInfoIniIsNoInformationFile) {
     // The touchscreen writes a file; a folder of that name is no card information.
     test::TCardTestFolder folder;
     const std::string path = folder.PathOf("QZ80/info.ini");
-    fs::create_directories(path);
+    fs::create_directories(Utf8Path(path));
     TCardInfo info{19, 1, 5};
     EXPECT_FALSE(ReadCardInfo(path, info));
     EXPECT_EQ(info, (TCardInfo{0, 0, 0}));

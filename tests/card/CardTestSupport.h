@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@ namespace nomenta::test {
 class TCardTestFolder {
 public:
     TCardTestFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        Root = std::filesystem::temp_directory_path() / ("nomenta-card-" + std::to_string(::getpid()) + "-" + name);
+        Root = testsupport::TestFolderPath("nomenta-card");
         std::filesystem::remove_all(Root);
         std::filesystem::create_directories(Root / "data");
         // The code under test is handed its data folder; should anything still look the
@@ -44,11 +40,11 @@ public:
     TCardTestFolder(const TCardTestFolder&) = delete;
     TCardTestFolder& operator=(const TCardTestFolder&) = delete;
 
-    std::string PathOf(const std::string& name) const { return (Root / name).string(); }
+    std::string PathOf(const std::string& name) const { return Utf8Text(Root / Utf8Path(name)); }
     // The program's data folder to hand to the code under test (ends in a separator), and
     // the folder in it where the label files wait before they go to a card.
-    std::string DataFolder() const { return (Root / "data").string() + "/"; }
-    std::string TemporaryFolder() const { return (Root / "data" / "Temporary").string(); }
+    std::string DataFolder() const { return Utf8Text(Root / "data") + "/"; }
+    std::string TemporaryFolder() const { return Utf8Text(Root / "data" / "Temporary"); }
 
     std::filesystem::path Root;
 
@@ -57,7 +53,7 @@ private:
 };
 
 inline void WriteText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(Utf8Path(path).parent_path());
     ASSERT_TRUE(
         platform::WriteWholeFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, false))
         << path;
@@ -80,8 +76,8 @@ inline void WriteCardInfo(const std::string& root, const std::string& model, con
 inline std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
+    for (std::filesystem::directory_iterator it(Utf8Path(folder), error), end; !error && it != end; it.increment(error))
+        names.push_back(Utf8Text(it->path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -165,10 +165,10 @@ TEST_F(CardTransferTest, LabelIniWithoutAGuidFailsTheTransferBeforeAnyFileIsRepl
 }
 
 TEST_F(CardTransferTest, DocumentCopyThatCannotBeWrittenFailsTheTransfer) {
-    fs::create_directories(root_ + "/QZ80/Shop.mtl/x"); // a folder in the copy's place
+    fs::create_directories(Utf8Path(root_ + "/QZ80/Shop.mtl/x")); // a folder in the copy's place
     EXPECT_EQ(Transfer(), TCardTransferOutcome::Failed);
     EXPECT_EQ(error_, "Cannot replace Shop.mtl: it is not a file");
-    EXPECT_FALSE(fs::exists(LabelIni()));
+    EXPECT_FALSE(fs::exists(Utf8Path(LabelIni())));
     EXPECT_TRUE(test::FilesIn(root_ + "/QZ80/Label").empty());
     EXPECT_EQ(host_.fileName, folder_.PathOf("home/Shop.mtl"));
     EXPECT_EQ(host_.savedCalls, 0);
@@ -206,7 +206,7 @@ TEST_P(PrepareCardTransferTest, AcceptsOnlyAChineseCardOfTheDocumentsFamily) {
     const auto target = PrepareCardTransfer(root, document);
     ASSERT_EQ(target.has_value(), c.Accepted);
     // The label folder is made before the card's information is looked at.
-    EXPECT_TRUE(fs::is_directory(root + "/" + c.Model + "/Label"));
+    EXPECT_TRUE(fs::is_directory(Utf8Path(root + "/" + c.Model + "/Label")));
     if (target) {
         EXPECT_EQ(target->ModelFolder, root + "/" + c.Model + "/");
         EXPECT_EQ(target->LabelFolder, root + "/" + c.Model + "/Label/");
@@ -226,7 +226,7 @@ TEST(PrepareCardTransferTest, CardWithoutModelFolderIsLeftAlone) {
     test::TCardTestFolder folder;
     TLocalisation localisation;
     TMTDataFile document(localisation);
-    fs::create_directories(folder.PathOf("card"));
+    fs::create_directories(Utf8Path(folder.PathOf("card")));
     EXPECT_FALSE(PrepareCardTransfer(folder.PathOf("card"), document));
     EXPECT_TRUE(test::FilesIn(folder.PathOf("card")).empty());
 }

@@ -48,7 +48,7 @@ TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) 
     std::vector<std::string> renamed;
     update.OnStep = [&](TCardUpdate&, TCardUpdate::TStep step, const std::string& path) {
         if (step == TCardUpdate::TStep::Rename)
-            renamed.push_back(fs::path(path).filename().string());
+            renamed.push_back(Utf8Text(Utf8Path(path).filename()));
     };
     ASSERT_TRUE(StageAll(update));
     EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "old areas");
@@ -65,7 +65,7 @@ TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) 
 }
 
 TEST_F(CardUpdateTest, AFailedStageRemovesThisRunsFilesAndKeepsTheOldOnes) {
-    fs::create_directories(model_ + "Label/UL01.UBL.part/in-use"); // the users' temporary cannot be made
+    fs::create_directories(Utf8Path(model_ + "Label/UL01.UBL.part/in-use")); // the users' temporary cannot be made
     {
         TCardUpdate update(model_);
         EXPECT_FALSE(StageAll(update));
@@ -73,7 +73,7 @@ TEST_F(CardUpdateTest, AFailedStageRemovesThisRunsFilesAndKeepsTheOldOnes) {
         EXPECT_FALSE(update.Commit());
         update.Discard();
     }
-    fs::remove_all(model_ + "Label/UL01.UBL.part");
+    fs::remove_all(Utf8Path(model_ + "Label/UL01.UBL.part"));
     ExpectOldFilesOnly();
 }
 
@@ -86,8 +86,8 @@ TEST_F(CardUpdateTest, AnUpdateDroppedWithoutCommitLeavesNothingBehind) {
 }
 
 TEST_F(CardUpdateTest, AFolderInAFilesPlaceFailsBeforeAnyFileIsReplaced) {
-    fs::remove(model_ + "label.ini");
-    fs::create_directories(model_ + "label.ini/in-use");
+    fs::remove(Utf8Path(model_ + "label.ini"));
+    fs::create_directories(Utf8Path(model_ + "label.ini/in-use"));
     TCardUpdate update(model_);
     ASSERT_TRUE(StageAll(update));
     EXPECT_FALSE(update.Commit());
@@ -111,7 +111,7 @@ TEST_F(CardUpdateTest, AFileThatReadsBackDifferentlyFailsTheUpdate) {
 
 TEST_F(CardUpdateTest, AFailureWhileTheCardFolderIsGoneIsARemovedCard) {
     TCardUpdate update(model_);
-    fs::remove_all(folder_.PathOf("card"));
+    fs::remove_all(Utf8Path(folder_.PathOf("card")));
     EXPECT_FALSE(update.Stage(model_ + "Label/AL01.UBL", Bytes("new areas")));
     EXPECT_EQ(update.Problem().Fault, TCardFault::CardRemoved);
     EXPECT_EQ(CardProblemText(update.Problem()), "The card was removed.");

@@ -17,7 +17,7 @@ TEST(IniFileExTest, MissingFileStartsEmptyAndIsCreatedByUpdate) {
     const std::string path = folder.PathOf("label.ini");
     TMemIniFileEx ini(path);
     EXPECT_EQ(ini.ReadString("LABEL", "GUID", "none"), "none");
-    EXPECT_FALSE(fs::exists(path)); // nothing is written until asked
+    EXPECT_FALSE(fs::exists(Utf8Path(path))); // nothing is written until asked
     ini.WriteString("LABEL", "GUID", "{x}");
     ini.WriteInteger("LABEL", "PRODUCT", 7);
     ini.WriteInt64("LABEL", "BIG", 5000000000);
@@ -92,13 +92,13 @@ TEST(IniFileExTest, UpdateOfARemovedCardThrows) {
     test::WriteText(path, "[LABEL]\nGUID=old\n");
     TMemIniFileEx ini(path);
     ini.WriteString("LABEL", "GUID", "new");
-    fs::remove_all(folder.PathOf("card")); // the card was pulled out
+    fs::remove_all(Utf8Path(folder.PathOf("card"))); // the card was pulled out
     EXPECT_THROW(ini.UpdateFile(), TFileError);
 }
 
 TEST(IniFileExTest, UnreadableFileThrows) {
     test::TCardTestFolder folder;
-    fs::create_directories(folder.PathOf("label.ini")); // exists, but no file can be read there
+    fs::create_directories(Utf8Path(folder.PathOf("label.ini"))); // exists, but no file can be read there
     EXPECT_THROW(TMemIniFileEx ini(folder.PathOf("label.ini")), TFileError);
 }
 

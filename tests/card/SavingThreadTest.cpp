@@ -41,7 +41,7 @@ protected:
         localisation_.LabelCodePage = 936;
         localisation_.DataFolder = folder_.DataFolder();
         document_.FillWithEnglishNames();
-        fs::create_directories(labelFolder_);
+        fs::create_directories(Utf8Path(labelFolder_));
         document_.OnTransferProgress = [this](TMTDataFile&, const std::string& text, bool ok, int count, int number) {
             steps_.push_back({text, ok, count, number});
             if (number == cancelAtStep_)
@@ -61,7 +61,7 @@ TEST_F(FamilyCardFilesTest, KavWritesNineCategoriesInTransferOrderOntoTheCard) {
     ASSERT_EQ(document_.WriteKAVCardFiles(labelFolder_), kTransferSucceeded);
     EXPECT_EQ(test::FilesIn(labelFolder_), kKAVFiles);
     EXPECT_TRUE(test::FilesIn(folder_.TemporaryFolder()).empty());
-    EXPECT_TRUE(fs::is_directory(folder_.TemporaryFolder()));
+    EXPECT_TRUE(fs::is_directory(Utf8Path(folder_.TemporaryFolder())));
     const std::vector<TStep> expected{{"Areas", true, 9, 1},   {"Doors", true, 9, 2},  {"UtilityKeys", true, 9, 3},
                                       {"Modules", true, 9, 4}, {"Phones", true, 9, 5}, {"Schedules", true, 9, 6},
                                       {"Users", true, 9, 7},   {"Zones", true, 9, 8},  {"FloorPlans", true, 9, 9}};
@@ -94,7 +94,7 @@ TEST_F(FamilyCardFilesTest, CancelAtTheLastStepStillKeepsTheCardUntouched) {
 }
 
 TEST_F(FamilyCardFilesTest, FailedCategoryStopsAndNothingReachesTheCard) {
-    fs::create_directories(folder_.TemporaryFolder() + "/UL03.UBL/in-use"); // the users cannot all be written
+    fs::create_directories(Utf8Path(folder_.TemporaryFolder() + "/UL03.UBL/in-use")); // the users cannot all be written
     EXPECT_EQ(document_.WriteKAVCardFiles(labelFolder_), kTransferFailed);
     ASSERT_EQ(steps_.size(), 7u);
     EXPECT_EQ(steps_.back(), (TStep{"Users", false, 9, 7}));
@@ -103,7 +103,7 @@ TEST_F(FamilyCardFilesTest, FailedCategoryStopsAndNothingReachesTheCard) {
 }
 
 TEST_F(FamilyCardFilesTest, FailedCopyToTheCardFailsAndCleansTheTemporaryFolder) {
-    fs::create_directories(labelFolder_ + "ZL01.UBL/in-use"); // the card refuses one file
+    fs::create_directories(Utf8Path(labelFolder_ + "ZL01.UBL/in-use")); // the card refuses one file
     EXPECT_EQ(document_.WriteKAVCardFiles(labelFolder_), kTransferFailed);
     EXPECT_EQ(steps_.size(), 9u);
     EXPECT_TRUE(test::FilesIn(folder_.TemporaryFolder()).empty());
@@ -178,7 +178,7 @@ TEST_F(SavingThreadTest, UnknownProductFailsWithoutWriting) {
 }
 
 TEST_F(SavingThreadTest, MissingFolderFails) {
-    fs::remove_all(labelFolder_);
+    fs::remove_all(Utf8Path(labelFolder_));
     EXPECT_EQ(Transfer(3), kTransferFailed);
     EXPECT_EQ(doneCount_, 1);
 }

@@ -3,6 +3,7 @@
 #include "document/StreamPrimitives.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -71,14 +72,13 @@ struct TFixture {
 class LabelFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("nomenta-labelfile-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = testsupport::TestFolderPath("nomenta-labelfile");
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return Utf8Text(folder_ / Utf8Path(name)); }
     static void WriteFile(const std::string& path, const TMemoryStream& s) {
         ASSERT_TRUE(platform::WriteFileAtomically(path, s.Span()));
     }
@@ -217,7 +217,7 @@ TEST_F(LabelFileTest, SaveAndLoadRoundTripEveryLabel) {
     document_.SetLanguage(32);
     document_.SetPanelFamily(pfDLNX);
     document_.LabelSetID = TGUID::Create();
-    const std::string path = PathOf("round.mtl");
+    const std::string path = PathOf(testsupport::kNonAsciiDocument);
     document_.SaveToFile(path);
 
     TMTDataFile back(localisation_);
@@ -426,7 +426,7 @@ TEST_P(FileHeaders, GiveFamilyAndLanguageWhenTheVersionHoldsThem) {
     fixture.minor = GetParam().minor;
     fixture.kind = GetParam().kind;
     fixture.family = GetParam().family;
-    const std::string path = PathOf("h.mtl");
+    const std::string path = PathOf(testsupport::kNonAsciiDocument);
     WriteFile(path, fixture.File());
     const TFileHeader header = ReadFileHeader(path);
     EXPECT_EQ(header.PanelFamily, GetParam().expectedFamily);
@@ -462,7 +462,7 @@ TEST_F(LabelFileTest, MissingFilesAreErrorsNamingThePath) {
     }
     EXPECT_EQ(document_.KAVLabelCount(), 1574u) << "a file that cannot be read leaves the document alone";
     EXPECT_THROW(ReadFileHeader(missing), TFileError);
-    EXPECT_THROW(ReadFileHeader(folder_.string()), TFileError);
+    EXPECT_THROW(ReadFileHeader(Utf8Text(folder_)), TFileError);
     EXPECT_THROW(document_.SaveToFile(PathOf("no/such/folder/x.mtl")), TFileError);
 }
 
@@ -475,7 +475,7 @@ TEST_F(LabelFileTest, FailedSaveLeavesTheOldFileIntact) {
 
     // A folder where the new file would be renamed to makes the last step fail.
     const std::string blocked = PathOf("blocked.mtl");
-    fs::create_directories(fs::path(blocked) / "child");
+    fs::create_directories(Utf8Path(blocked) / "child");
     document_.List(C::KAVArea).Items(0).SetLabelName(u"Changed");
     EXPECT_THROW(document_.SaveToFile(blocked), TFileError);
 

@@ -74,7 +74,7 @@ protected:
         translatedPath_ = folder_ / "Chinese.lan";
         WriteFile(masterPath_, kMaster);
         WriteFile(translatedPath_, kTranslated);
-        manager_.ConstantUnitFolder = folder_.Path().string();
+        manager_.ConstantUnitFolder = Utf8Text(folder_.Path());
     }
 
     void LoadPair() {
@@ -142,7 +142,7 @@ TEST_F(LanguageManagerTest, LoadingInOneGoRefusesAMissingFile) {
 }
 
 TEST_F(LanguageManagerTest, GetTextGivesTheFileTextInItsCodePageElseTheDefault) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     // Present: the file's text in code page 936, even though the default differs.
     EXPECT_EQ(manager_.GetText(0, u"Chinese"), WideToCodePage(u"\u4E2D", 936));
     EXPECT_EQ(manager_.GetText(0, u"Chinese"), "\xD6\xD0");
@@ -156,13 +156,13 @@ TEST_F(LanguageManagerTest, GetTextGivesTheFileTextInItsCodePageElseTheDefault) 
 
 TEST_F(LanguageManagerTest, GetTextGivesTheCodePagesDefaultCharacterForWhatItCannotShow) {
     WriteFile(translatedPath_, CrLf({"[<<Information>>]", "Code Page=1252", "[<<Translated Text>>]", "A=00414E2D"}));
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     EXPECT_EQ(manager_.GetText(0, u"x"), "A?");
     EXPECT_EQ(manager_.GetTextW(0, u"x"), u"A?");
 }
 
 TEST_F(LanguageManagerTest, GetTextByKeyLooksUpOnlyForAnEmptyDefault) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     EXPECT_EQ(manager_.GetTextByKey("Greeting", u"Given"), u"Given");
     EXPECT_EQ(manager_.GetTextByKey("Greeting", u""), u"\u4F60\u597D");
     EXPECT_EQ(manager_.GetTextByKey("greeting", u""), u"");
@@ -188,7 +188,7 @@ struct RefusedCase {
 class RefusedFile : public LanguageManagerTest, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedFile, BothLoadsRefuseItAndKeepTheirBlocks) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     const std::string path = folder_ / "refused.lan";
     if (GetParam().Exists)
         WriteFile(path, kNotALanguageFile);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile,
                          testing::Values(RefusedCase{"Missing", false}, RefusedCase{"WithoutInformation", true}));
 
 TEST_F(LanguageManagerTest, BuildEntriesTakesTextsByKeyAndMarksStatusesAndVersionsByPosition) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     const TLTranslatedList& entries = manager_.Entries;
     ASSERT_EQ(entries.Count(), 4);
@@ -242,7 +242,7 @@ TEST_F(LanguageManagerTest, BuildEntriesTakesTextsByKeyAndMarksStatusesAndVersio
 }
 
 TEST_F(LanguageManagerTest, CommittedEntriesLoseOneMarkPerCommit) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     TLTranslated& entry = manager_.Entries[1];
     entry.SetTranslatedText(u"new");
@@ -262,7 +262,7 @@ TEST_F(LanguageManagerTest, CommittedEntriesLoseOneMarkPerCommit) {
 }
 
 TEST_F(LanguageManagerTest, SavingWithoutRebuildWritesTheBytesAsTheyAre) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     WriteFile(masterPath_, "changed on disk");
     WriteFile(translatedPath_, "changed on disk");
     ASSERT_TRUE(manager_.SaveDefaultFile(false));
@@ -271,31 +271,31 @@ TEST_F(LanguageManagerTest, SavingWithoutRebuildWritesTheBytesAsTheyAre) {
     EXPECT_EQ(ReadFile(translatedPath_), kTranslated);
     EXPECT_EQ(ReadFile(LanguageBackupPath(masterPath_)), "changed on disk");
     EXPECT_EQ(manager_.DefaultStream.Position(), 0u);
-    EXPECT_FALSE(fs::exists(folder_ / "TLConstant.h"));
+    EXPECT_FALSE(fs::exists(Utf8Path(folder_ / "TLConstant.h")));
 }
 
 // The save writes through a link into the file it names; the backup keeps that
 // file's old content and the link stays a link.
 TEST_F(LanguageManagerTest, ALinkedFileIsSavedThroughItsLinkAndBackedUp) {
-    const fs::path real = folder_ / "shared";
+    const fs::path real = Utf8Path(folder_ / "shared");
     fs::create_directory(real);
-    fs::rename(translatedPath_, real / "Chinese.lan");
+    fs::rename(Utf8Path(translatedPath_), real / "Chinese.lan");
     try {
-        fs::create_symlink(real / "Chinese.lan", translatedPath_);
+        fs::create_symlink(real / "Chinese.lan", Utf8Path(translatedPath_));
     } catch (const fs::filesystem_error& e) {
         GTEST_SKIP() << "this file system makes no symbolic links: " << e.what();
     }
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     manager_.Entries[0].SetTranslatedText(u"changed");
     ASSERT_TRUE(manager_.SaveTranslatedFile(true));
-    EXPECT_TRUE(fs::is_symlink(translatedPath_));
-    EXPECT_NE(ReadFile((real / "Chinese.lan").string()), kTranslated);
+    EXPECT_TRUE(fs::is_symlink(Utf8Path(translatedPath_)));
+    EXPECT_NE(ReadFile(Utf8Text(real / "Chinese.lan")), kTranslated);
     EXPECT_EQ(ReadFile(LanguageBackupPath(translatedPath_)), kTranslated);
 }
 
 TEST_F(LanguageManagerTest, ASecondSaveKeepsTheFirstBackup) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     const std::string backup = folder_ / "Chinese.~lan";
     ASSERT_EQ(LanguageBackupPath(translatedPath_), backup);
@@ -312,7 +312,7 @@ TEST_F(LanguageManagerTest, ASecondSaveKeepsTheFirstBackup) {
 }
 
 TEST_F(LanguageManagerTest, SaveTranslatedWithRebuildWritesTextsAndStatusesAndReportsTheSave) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     manager_.Entries[3].SetTranslatedText(u"\u989D\u5916");
     manager_.Entries[3].SetStatus(1);
@@ -337,11 +337,11 @@ TEST_F(LanguageManagerTest, SaveTranslatedWithRebuildWritesTextsAndStatusesAndRe
 }
 
 TEST_F(LanguageManagerTest, SavesRefuseAFileThatIsGoneOrUnnamed) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
-    fs::remove(masterPath_);
+    fs::remove(Utf8Path(masterPath_));
     EXPECT_FALSE(manager_.SaveDefaultFile(true));
-    EXPECT_FALSE(fs::exists(masterPath_));
+    EXPECT_FALSE(fs::exists(Utf8Path(masterPath_)));
     TLManager unnamed;
     bool saved = false;
     unnamed.OnSaved = [&](TLManager&, const std::string&) { saved = true; };
@@ -350,7 +350,7 @@ TEST_F(LanguageManagerTest, SavesRefuseAFileThatIsGoneOrUnnamed) {
 }
 
 TEST_F(LanguageManagerTest, RebuiltMasterDropsTrailingEmptyDefaultsFromFileEntriesAndConstantUnit) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     manager_.Entries[3].SetDefaultText(u"");
     ASSERT_TRUE(manager_.SaveDefaultFile(true));
@@ -381,7 +381,7 @@ TEST_F(LanguageManagerTest, MasterWithoutVersionsIsRebuiltEvenWhenAskedNotTo) {
     ASSERT_TRUE(manager_.SaveDefaultFile(false));
     const std::string text = ReadFile(masterPath_);
     EXPECT_NE(text.find(CrLf({"[<<DEFAULT_VERSION>>]", "A=3.0.0", "B=3.0.0"})), std::string::npos) << text;
-    EXPECT_TRUE(fs::exists(folder_ / "TLConstant.h"));
+    EXPECT_TRUE(fs::exists(Utf8Path(folder_ / "TLConstant.h")));
 }
 
 TEST_F(LanguageManagerTest, EightBitMasterRebuiltKeepsItsVersionAndGetsFourDigitTexts) {
@@ -402,7 +402,7 @@ TEST_F(LanguageManagerTest, EightBitMasterRebuiltKeepsItsVersionAndGetsFourDigit
 }
 
 TEST_F(LanguageManagerTest, ClearEmptiesEverythingButTheFolder) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     manager_.SetLanguagesFolder("/languages/");
     manager_.Clear();
@@ -419,7 +419,7 @@ TEST_F(LanguageManagerTest, ClearEmptiesEverythingButTheFolder) {
 }
 
 TEST_F(LanguageManagerTest, AFailedWriteRaisesAndLeavesTheFileAndItsBackup) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
     manager_.Entries[0].SetTranslatedText(u"lost");
     {
@@ -435,9 +435,9 @@ TEST_F(LanguageManagerTest, AFailedWriteRaisesAndLeavesTheFileAndItsBackup) {
 }
 
 TEST_F(LanguageManagerTest, AConstantUnitThatCannotBeWrittenEndsTheSaveAfterTheFile) {
-    LoadPair();
+    ASSERT_NO_FATAL_FAILURE(LoadPair());
     manager_.BuildEntries();
-    manager_.ConstantUnitFolder = (folder_.Path() / "no" / "such" / "folder").string();
+    manager_.ConstantUnitFolder = Utf8Text(folder_.Path() / "no" / "such" / "folder");
     EXPECT_THROW(manager_.SaveDefaultFile(true), ELanguageFileError);
     TLManager reader;
     ASSERT_TRUE(reader.LoadDefaultFile(masterPath_));

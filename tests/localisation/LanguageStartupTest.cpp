@@ -42,14 +42,14 @@ const std::string kChinese = LanguageFile("CHS", "Microsoft YaHei", "936", u"\u6
 class LanguageStartupTest : public testing::Test {
 protected:
     void SetUp() override {
-        languages_ = (documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages/").string();
-        shipped_ = (shippedRoot_.Path() / "languages").string();
-        fs::create_directories(shipped_);
+        languages_ = Utf8Text(documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages/");
+        shipped_ = Utf8Text(shippedRoot_.Path() / "languages");
+        fs::create_directories(Utf8Path(shipped_));
         WriteFile(shipped_ + "/ENU_Orvanex.lan", kEnglish);
         WriteFile(shipped_ + "/Chinese.lan", kChinese);
         environment_.SystemLanguageId = 1033;
-        environment_.ShippedLanguagesFolders = {(shippedRoot_.Path() / "absent").string(), shipped_};
-        environment_.DataFolder = (documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/").string();
+        environment_.ShippedLanguagesFolders = {Utf8Text(shippedRoot_.Path() / "absent"), shipped_};
+        environment_.DataFolder = Utf8Text(documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/");
     }
 
     testsupport::TTemporaryFolder documents_;
@@ -80,10 +80,10 @@ TEST_F(LanguageStartupTest, FirstStartInstallsTheShippedFilesAndLoadsThem) {
 }
 
 TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
-    fs::create_directories(languages_);
+    fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", LanguageFile("ENU", "Arial", "1252", u"Edited", u""));
     EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
-    EXPECT_FALSE(fs::exists(languages_ + "Chinese.lan"));
+    EXPECT_FALSE(fs::exists(Utf8Path(languages_ + "Chinese.lan")));
     EXPECT_EQ(state_.GetLangText(0, u"x"), "Edited");
     // The label language did not load: the English default; the font is the English file's.
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
@@ -101,9 +101,9 @@ TEST_F(LanguageStartupTest, WithoutADataFolderThereIsNoLanguagesFolder) {
 }
 
 TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) {
-    environment_.ShippedLanguagesFolders = {(shippedRoot_.Path() / "absent").string()};
+    environment_.ShippedLanguagesFolders = {Utf8Text(shippedRoot_.Path() / "absent")};
     EXPECT_EQ(StartLocalisation(state_, environment_), "");
-    EXPECT_FALSE(fs::exists(languages_));
+    EXPECT_FALSE(fs::exists(Utf8Path(languages_)));
     EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
     EXPECT_EQ(state_.LabelCodePage, 936);
@@ -112,7 +112,7 @@ TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) 
 }
 
 TEST_F(LanguageStartupTest, ARefusedInterfaceFileLoadsNoLabelLanguageEither) {
-    fs::create_directories(languages_);
+    fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", CrLf({"[Information]", "Language Name=broken"}));
     WriteFile(languages_ + "Chinese.lan", kChinese);
     EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
@@ -188,7 +188,7 @@ TEST_F(LanguageStartupTest, AnInterruptedInstallLeavesNoHalfFilledFolder) {
         testsupport::TFileSizeLimit full(100);
         EXPECT_FALSE(InstallShippedLanguages(languages_, {shipped_}));
     }
-    EXPECT_FALSE(fs::exists(languages_));
+    EXPECT_FALSE(fs::exists(Utf8Path(languages_)));
     EXPECT_FALSE(fs::exists(documents_.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages.new~"));
 }
 
@@ -204,7 +204,7 @@ struct SystemLocaleCase {
 class ShippedStartup : public testing::TestWithParam<SystemLocaleCase> {
 protected:
     testsupport::TTemporaryFolder documents_;
-    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_.Path().string()};
+    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", Utf8Text(documents_.Path())};
     testsupport::TEnvironmentVariable all_{"LC_ALL", nullptr};
     testsupport::TEnvironmentVariable messages_{"LC_MESSAGES", nullptr};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -17,13 +19,7 @@ namespace nomenta::testsupport {
 class TTemporaryFolder {
 public:
     TTemporaryFolder() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("nomenta-lan-") + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                           "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
+        path_ = TestFolderPath("nomenta-lan");
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -36,19 +32,19 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     // The path of a file in the folder, as text.
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return Utf8Text(path_ / Utf8Path(name)); }
 
 private:
     std::filesystem::path path_;
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -113,11 +113,11 @@ TEST_F(ShippedLanguages, RebuiltFilesKeepEveryTextStatusAndDescription) {
     testsupport::TTemporaryFolder folder;
     const std::string masterPath = folder / std::string(kEnglishLanguageFile);
     const std::string chinesePath = folder / std::string(kChineseLanguageFile);
-    fs::copy_file(Shipped(kEnglishLanguageFile), masterPath);
-    fs::copy_file(Shipped(kChineseLanguageFile), chinesePath);
+    fs::copy_file(Utf8Path(Shipped(kEnglishLanguageFile)), Utf8Path(masterPath));
+    fs::copy_file(Utf8Path(Shipped(kChineseLanguageFile)), Utf8Path(chinesePath));
 
     TLManager translator;
-    translator.ConstantUnitFolder = folder.Path().string();
+    translator.ConstantUnitFolder = Utf8Text(folder.Path());
     ASSERT_TRUE(translator.LoadDefaultFile(masterPath));
     ASSERT_TRUE(translator.LoadTranslatedFile(chinesePath));
     translator.BuildEntries();

@@ -230,7 +230,7 @@ bool IsFatMount(const TMountEntry& entry) {
 }
 
 TDriveSources TDriveSources::System() {
-    return TDriveSources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label"};
+    return TDriveSources{"/proc/self/mountinfo", "/sys", "/dev/disk/by-label", ""};
 }
 
 TDriveSources TDriveSources::FromEnvironment() {

@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,17 +49,6 @@ bool SendSavedNotification(std::uint32_t window) {
     std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection.get(), sent),
                                                                      &std::free);
     return !error;
-}
-
-std::uint32_t WindowIdOfArgument(const char* argument) {
-    if (!argument)
-        return 0;
-    const std::string_view text(argument);
-    std::uint32_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return 0;
-    return id;
 }
 
 } // namespace nomenta::platform

@@ -1,5 +1,6 @@
 #include "platform/Drives.h"
 
+#include "platform/Files.h"
 #include "platform/windows/WideText.h"
 
 #include <algorithm>
@@ -129,18 +130,124 @@ bool IsFatName(std::string name) {
     return name == "FAT" || name == "FAT12" || name == "FAT16" || name == "FAT32";
 }
 
+// One drive of a drive table (see TDriveSources): a folder that stands for a drive letter.
+struct TTableDrive {
+    std::string Letter;
+    std::optional<TDriveKind> Kind; // none for a fixed disk
+    std::string FileSystem;
+    std::string Label;
+    std::string Folder; // empty without a medium
+};
+
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = line.find('|', start);
+        fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return fields;
+        start = bar + 1;
+    }
+}
+
+// The table's drives; a line that is not one (too few fields, an unknown kind) is
+// skipped, and an unreadable table holds none.
+std::vector<TTableDrive> ReadDriveTable(const std::string& path) {
+    std::vector<TTableDrive> drives;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, nullptr, std::size_t{1} << 20))
+        return drives;
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() != 5 || fields[0].empty())
+            continue;
+        TTableDrive drive{fields[0], std::nullopt, fields[2], fields[3], fields[4]};
+        if (fields[1] == "removable")
+            drive.Kind = TDriveKind::RemovableDisk;
+        else if (fields[1] == "usb")
+            drive.Kind = TDriveKind::UsbDrive;
+        else if (fields[1] == "sd")
+            drive.Kind = TDriveKind::SdCard;
+        else if (fields[1] != "fixed")
+            continue;
+        while (drive.Folder.size() > 1 && (drive.Folder.back() == '/' || drive.Folder.back() == '\\') &&
+               !(drive.Folder.size() == 3 && drive.Folder[1] == ':'))
+            drive.Folder.pop_back();
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
+// A drive as the letters give it: with a medium it is listed as mounted, else as empty.
+void AddDrive(TDriveInfo drive, const std::string& label, std::vector<TDriveInfo>& mounted,
+              std::vector<TDriveInfo>& empty) {
+    const std::string typeName = TypeNameOf(drive.Kind);
+    if (drive.HasMedium) {
+        drive.DisplayName = (label.empty() ? typeName : label) + " (" + drive.DeviceName + ")";
+        mounted.push_back(std::move(drive));
+    } else {
+        // An empty reader, or a medium Windows cannot read: listed, but nothing on it can be opened.
+        drive.DisplayName = typeName + " (" + drive.DeviceName + ")";
+        empty.push_back(std::move(drive));
+    }
+}
+
+std::vector<TDriveInfo> TableRemovableDrives(const std::string& table) {
+    std::vector<TDriveInfo> mounted;
+    std::vector<TDriveInfo> empty;
+    for (const TTableDrive& entry : ReadDriveTable(table)) {
+        if (!entry.Kind)
+            continue;
+        TDriveInfo drive;
+        drive.Kind = *entry.Kind;
+        drive.DeviceName = entry.Letter;
+        drive.HasMedium = !entry.Folder.empty();
+        if (drive.HasMedium) {
+            drive.RootPath = entry.Folder;
+            drive.FileSystem = entry.FileSystem;
+        }
+        AddDrive(std::move(drive), entry.Label, mounted, empty);
+    }
+    mounted.insert(mounted.end(), std::make_move_iterator(empty.begin()), std::make_move_iterator(empty.end()));
+    return mounted;
+}
+
+bool IsFatInTable(const std::string& path, const std::string& table) {
+    std::vector<TTableDrive> drives = ReadDriveTable(table);
+    std::erase_if(drives, [](const TTableDrive& drive) { return drive.Folder.empty(); });
+    std::vector<std::string> folders;
+    for (const TTableDrive& drive : drives)
+        folders.push_back(drive.Folder);
+    const std::optional<std::size_t> holding = HoldingMountPoint(path, folders);
+    return holding && IsFatName(drives[*holding].FileSystem);
+}
+
 } // namespace
 
-// Windows asks the system itself; there is nothing for a test to point elsewhere.
+// Windows asks the system itself for its drive letters.
 TDriveSources TDriveSources::System() {
     return TDriveSources{};
 }
 
 TDriveSources TDriveSources::FromEnvironment() {
-    return System();
+    TDriveSources sources = System();
+    sources.DriveTable = windows::EnvironmentUtf8("NOMENTA_DRIVE_TABLE");
+    return sources;
 }
 
-std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& /*sources*/) {
+std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& sources) {
+    if (!sources.DriveTable.empty())
+        return TableRemovableDrives(sources.DriveTable);
     std::vector<TDriveInfo> mounted;
     std::vector<TDriveInfo> empty;
     for (const std::wstring& letter : DriveLetters()) {
@@ -148,19 +255,12 @@ std::vector<TDriveInfo> ListRemovableDrives(const TDriveSources& /*sources*/) {
         TDriveInfo drive;
         if (!IsRemovable(letter, ::GetDriveTypeW(root.c_str()), drive.Kind))
             continue;
-        const std::string typeName = TypeNameOf(drive.Kind);
         drive.DeviceName = WideToUtf8(letter);
         std::string label;
-        if (VolumeOf(root, label, drive.FileSystem)) {
-            drive.HasMedium = true;
+        drive.HasMedium = VolumeOf(root, label, drive.FileSystem);
+        if (drive.HasMedium)
             drive.RootPath = drive.DeviceName;
-            drive.DisplayName = (label.empty() ? typeName : label) + " (" + drive.DeviceName + ")";
-            mounted.push_back(std::move(drive));
-        } else {
-            // An empty reader, or a medium Windows cannot read: listed, but nothing on it can be opened.
-            drive.DisplayName = typeName + " (" + drive.DeviceName + ")";
-            empty.push_back(std::move(drive));
-        }
+        AddDrive(std::move(drive), label, mounted, empty);
     }
     mounted.insert(mounted.end(), std::make_move_iterator(empty.begin()), std::make_move_iterator(empty.end()));
     return mounted;
@@ -187,9 +287,11 @@ std::optional<std::size_t> HoldingMountPoint(const std::string& path, const std:
     return best;
 }
 
-bool IsFatVolume(const std::string& path, const TDriveSources& /*sources*/) {
+bool IsFatVolume(const std::string& path, const TDriveSources& sources) {
     if (path.empty())
         return false;
+    if (!sources.DriveTable.empty())
+        return IsFatInTable(path, sources.DriveTable);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(Utf8ToWide(path), error);
     if (error)

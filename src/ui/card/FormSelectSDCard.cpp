@@ -12,7 +12,6 @@
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/QtText.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,10 +35,10 @@ public:
         : mainWindow_(mainWindow), documentFileName_(documentFileName) {}
 
     void DocumentSavedTo(const std::string& path) override {
-        mainWindow_.DocumentSavedTo(QFile::decodeName(QByteArray::fromStdString(path)));
+        mainWindow_.DocumentSavedTo(QString::fromStdString(path));
     }
     void StoreProductCode(int product) override { mainWindow_.StoreProductCode(product); }
-    std::string CurrentFileName() const override { return QFile::encodeName(documentFileName_).toStdString(); }
+    std::string CurrentFileName() const override { return documentFileName_.toStdString(); }
 
 private:
     TMainWindowOperations& mainWindow_;
@@ -202,10 +201,10 @@ void TfrmSelectSDCard::TransferTo(const QString& root) {
         return;
     mainWindow_.CommitEdits();
     // The card may have changed since it was judged: then nothing happens.
-    target_ = PrepareCardTransfer(QFile::encodeName(root).toStdString(), *document_);
+    target_ = PrepareCardTransfer(root.toStdString(), *document_);
     if (!target_)
         return;
-    cardRoot_ = QFile::decodeName(QByteArray::fromStdString(target_->ModelFolder));
+    cardRoot_ = QString::fromStdString(target_->ModelFolder);
 
     const std::uint64_t transfer = ++transferNumber_;
     // Both events come on the worker's thread; the window's work is handed to the UI

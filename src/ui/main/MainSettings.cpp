@@ -1,5 +1,6 @@
 #include "ui/main/MainSettings.h"
 
+#include "base/Utf8Path.h"
 #include "localisation/Folders.h"
 #include "platform/Drives.h"
 #include "platform/Files.h"
@@ -31,7 +32,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(Utf8Path(path), error);
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -72,7 +71,7 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     QFont base(QStringLiteral("Arial"));
     base.setPixelSize(16);
     setFont(base);
-    dataFolder_ = QFile::decodeName(QByteArray::fromStdString(DataFolder()));
+    dataFolder_ = QString::fromStdString(DataFolder());
 
     // Left: the picture over the page list.
     auto* side = new QFrame(this);
@@ -626,7 +625,7 @@ void TfrmGettingStarted::Import() {
     driveText_ = QString::fromStdString(drive->RootPath);
     const TCardInfo card{drive->Language, drive->Family, drive->Product};
     const TCardImport found = FindCardDocument(drive->RootPath, card);
-    const QString path = QFile::decodeName(QByteArray::fromStdString(found.Path));
+    const QString path = QString::fromStdString(found.Path);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         FinishWithFile(path, true);
         return;
@@ -676,7 +675,7 @@ QString TfrmGettingStarted::DriveOfPath(const QString& path) const {
     std::vector<std::string> roots;
     for (const TRemovableDrive& drive : vstDevices->Drives())
         roots.push_back(drive.RootPath);
-    if (const auto holding = platform::HoldingMountPoint(QFile::encodeName(path).toStdString(), roots))
+    if (const auto holding = platform::HoldingMountPoint(path.toStdString(), roots))
         return QString::fromStdString(roots[*holding]);
     // A file elsewhere: the root of its file system, as a drive letter would be.
     const QStorageInfo storage(QFileInfo(path).absolutePath());

@@ -618,7 +618,7 @@ bool TfrmLanguageTranslation::SaveFile() {
             manager_.SaveDefaultFile(false);
             written = manager_.SaveTranslatedFile(true);
         } catch (const std::exception& error) {
-            failure = QString::fromLocal8Bit(error.what());
+            failure = QString::fromUtf8(error.what());
         }
     }
     if (!failure.isEmpty()) {

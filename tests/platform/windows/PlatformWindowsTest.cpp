@@ -1,6 +1,9 @@
+#include "base/Utf8Path.h"
 #include "platform/Drives.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+
+#include "FakeDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,74 @@ TEST(DrivesWindowsTest, FixedDisksAreNotListed) {
     }
     EXPECT_FALSE(IsFatVolume("", TDriveSources::System()));
     EXPECT_FALSE(IsFatVolume(fs::temp_directory_path().string(), TDriveSources::System()));
+}
+
+// A drive table stands in for the letters: removable drives in its order, those with a
+// medium first, a fixed disk never.
+TEST(DrivesWindowsTest, ADriveTableTakesThePlaceOfTheLetters) {
+    test::TFakeDrives fake;
+    fake.AddEmptyReader();
+    const std::string usb = fake.AddCard("STICK", false, test::TFakeDriveKind::UsbDrive);
+    fake.AddCard("INTERNAL", true, test::TFakeDriveKind::FixedDisk);
+    const std::string card = fake.AddCard("", true, test::TFakeDriveKind::SdCard);
+    const std::vector<TDriveInfo> drives = ListRemovableDrives(fake.Sources());
+    const std::vector<TDriveInfo> expected{
+        {usb, "STICK (F:)", "NTFS", "F:", TDriveKind::UsbDrive, true},
+        {card, "SD card (H:)", "FAT32", "H:", TDriveKind::SdCard, true},
+        {"", "Removable disk (E:)", "", "E:", TDriveKind::RemovableDisk, false},
+    };
+    EXPECT_EQ(drives, expected);
+    // The table is read again each time: a card taken out is gone at the next look.
+    fake.Remove(card);
+    EXPECT_EQ(ListRemovableDrives(fake.Sources()).size(), 2u);
+}
+
+struct TFatCase {
+    const char* Name;
+    const char* FileSystem;
+    bool Fat;
+    friend void PrintTo(const TFatCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TableFatVolumeTest : public testing::TestWithParam<TFatCase> {};
+
+// The drive's file system decides for every path on it, also through a folder whose name
+// is not ASCII and a relative part.
+TEST_P(TableFatVolumeTest, TheHoldingDrivesFileSystemDecides) {
+    test::TFakeDrives fake;
+    const std::string root = fake.AddVolume("CARD", GetParam().FileSystem, test::TFakeDriveKind::UsbDrive);
+    const std::string folder = root + "/QZ80/\xE6\xA0\x87\xE7\xAD\xBE";
+    fs::create_directories(Utf8Path(folder));
+    EXPECT_EQ(IsFatVolume(root, fake.Sources()), GetParam().Fat);
+    EXPECT_EQ(IsFatVolume(folder + "/../label.ini", fake.Sources()), GetParam().Fat);
+    // Beside the drive's folder lies the fixed disk, which is no FAT volume.
+    EXPECT_FALSE(IsFatVolume(fake.Folder(), fake.Sources()));
+    fake.Remove(root);
+    EXPECT_FALSE(IsFatVolume(folder, fake.Sources()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, TableFatVolumeTest,
+                         testing::Values(TFatCase{"Fat32", "FAT32", true}, TFatCase{"Fat12", "FAT", true},
+                                         TFatCase{"Fat16LowerCase", "fat16", true}, TFatCase{"ExFat", "exFAT", false},
+                                         TFatCase{"Ntfs", "NTFS", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DriveWatcherWindowsTest, ReportsACardThatComesAndGoes) {
+    test::TFakeDrives fake;
+    std::atomic<int> changes{0};
+    TDriveWatcher watcher([&changes] { ++changes; }, fake.Sources(), std::chrono::milliseconds(20));
+    const auto waitFor = [&changes](int count) {
+        for (int i = 0; i < 250 && changes.load() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return changes.load();
+    };
+    const std::string root = fake.AddCard("CARD");
+    EXPECT_EQ(waitFor(1), 1);
+    fake.Remove(root);
+    EXPECT_EQ(waitFor(2), 2);
+    // Nothing changes: nothing is reported.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(changes.load(), 2);
 }
 
 TEST(DriveWatcherWindowsTest, QuietWhileNothingChangesAndStopsTwice) {

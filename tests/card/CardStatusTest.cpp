@@ -4,7 +4,9 @@
 #include "card/RemovableDrives.h"
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
-#include "support/linux/FakeDrives.h"
+
+// The fake drives of the system built for: a mount table and sysfs, or a drive table.
+#include "FakeDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ TEST_P(JudgeCardTest, GivesTheVerdictAndTheCardsInformation) {
     test::TFakeDrives fake;
     const std::string root = fake.AddCard("CARD", c.Fat);
     if (!c.Model.empty()) {
-        fs::create_directories(root + "/" + c.Model);
+        fs::create_directories(Utf8Path(root + "/" + c.Model));
         if (!c.Language.empty())
             test::WriteCardInfo(root, c.Model, c.Language, c.Product);
     }
