@@ -32,11 +32,13 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_ / "card" / "QZ80" / "Label");
         fs::create_directories(root_ / "copy");
+        fs::create_directories(root_ / "replace");
         fs::create_directories(root_ / "documents");
     }
     ~TBenchFolder() { fs::remove_all(root_); }
     std::string LabelFolder() const { return (root_ / "card" / "QZ80" / "Label").string() + "/"; }
     std::string CopyFolder() const { return (root_ / "copy").string() + "/"; }
+    std::string ReplaceFolder() const { return (root_ / "replace").string() + "/"; }
     // The data folder that holds the transfer's temporary folder.
     std::string DataFolder() const { return (root_ / "documents").string() + "/"; }
 
@@ -141,7 +143,14 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 // The card files and the plain copy in turns, so that both see the same machine (the
 // load of a shared machine changes from one second to the next). The iteration time is
-// the card files'; the counters give both medians and their ratio.
+// the card files'; the counters give the medians and the ratio to the copy.
+//
+// The card files replace the previous round's set, and freeing a replaced file's room is
+// not free: on a file system that discards freed blocks at once (this machine's root,
+// ext4 mounted with "discard") each costs a round trip to the device. The copy into new
+// files leaves its removal out; so "replace_ms" also times the copy as a user replacing
+// the old copies would make it: the old files removed, then the same copy, and
+// "ratio_replace" compares with that.
 void BM_CardFilesAgainstPlainCopy(benchmark::State& state) {
     TBenchFolder folder;
     TLocalisation localisation;
@@ -151,17 +160,24 @@ void BM_CardFilesAgainstPlainCopy(benchmark::State& state) {
     NameAll(document);
     document.WriteKAVCardFiles(folder.LabelFolder());
     const TCardFileSet files = ReadFiles(folder.LabelFolder());
-    std::vector<double> card, copy;
+    std::vector<double> card, copy, replace;
     for (auto _ : state) {
         RemoveCopies(files, folder.CopyFolder());
         auto start = std::chrono::steady_clock::now();
-        const bool copied = PlainCopyFlushed(files, folder.CopyFolder());
+        bool ok = PlainCopyFlushed(files, folder.CopyFolder());
         copy.push_back(MillisecondsSince(start));
+
         start = std::chrono::steady_clock::now();
-        const bool written = document.WriteKAVCardFiles(folder.LabelFolder()) == kTransferSucceeded;
+        for (const std::string& name : files.Names)
+            ::unlink((folder.ReplaceFolder() + name).c_str());
+        ok = PlainCopyFlushed(files, folder.ReplaceFolder()) && ok;
+        replace.push_back(MillisecondsSince(start));
+
+        start = std::chrono::steady_clock::now();
+        ok = document.WriteKAVCardFiles(folder.LabelFolder()) == kTransferSucceeded && ok;
         card.push_back(MillisecondsSince(start));
-        if (!copied || !written) {
-            state.SkipWithError("the card files or the copy could not be written");
+        if (!ok) {
+            state.SkipWithError("the card files or a copy could not be written");
             break;
         }
         state.SetIterationTime(card.back() / 1000);
@@ -170,7 +186,9 @@ void BM_CardFilesAgainstPlainCopy(benchmark::State& state) {
         return;
     state.counters["card_ms"] = Median(card);
     state.counters["copy_ms"] = Median(copy);
+    state.counters["replace_ms"] = Median(replace);
     state.counters["ratio"] = Median(card) / Median(copy);
+    state.counters["ratio_replace"] = Median(card) / Median(replace);
 }
 BENCHMARK(BM_CardFilesAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
