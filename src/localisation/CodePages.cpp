@@ -7,7 +7,9 @@
 #include "platform/SystemLanguage.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -67,13 +69,12 @@ std::vector<std::basic_string<Char>> Lines(const std::basic_string<Char>& text) 
     return lines;
 }
 
-// The code page 936 bytes of each unit on its own. A conversion takes many units at
-// once, each followed by a line feed, whose byte no other unit's bytes hold (trail bytes
-// start at 0x40); a result that does not split into as many lines is not trusted, and
-// those units are converted alone. Short runs rather than all units in one conversion:
-// at each character the code page lacks (most of them) the C library goes back over
-// what it converted in that call, which makes one long run take a third of a second
-// where short runs take about ten milliseconds, once per program run.
+// The code page 936 bytes of each unit on its own. A conversion takes a run of units,
+// each followed by a line feed, whose byte no other unit's bytes hold (trail bytes start
+// at 0x40); a result that does not split into as many lines (a run holding the line feed
+// itself, say) is not trusted, and that run's units are converted alone. Short runs
+// rather than all units in one conversion: at each character the code page lacks (most
+// of them) the C library goes back over what it converted in that call.
 std::vector<std::string> BytesOfEachUnit(const std::vector<char16_t>& units) {
     constexpr std::size_t kRun = 16;
     std::vector<std::string> bytes;
@@ -123,30 +124,37 @@ constexpr std::uint32_t kNoValue = 0x10000; // its bytes are dropped
 // it (a combining mark): a name holding it goes through the conversions themselves.
 constexpr std::uint32_t kLongWay = 0x20000;
 
-// The card value of every UTF-16 unit through code page 936, made once from the very
+// The card value of every UTF-16 unit through code page 936, made from the very
 // conversions the card text goes through otherwise, so that both ways give the same
 // bytes on every system. Surrogates are not in it: the conversions make a surrogate
 // pair, and a lone surrogate, one "?".
+//
+// Made 256 units at a time, each block when a name first needs it: the whole table
+// takes about ten milliseconds (a quarter of a second in a sanitizer build), while the
+// names of a document touch a few blocks. Safe to use from several threads at once.
 class TCardValueTable {
 public:
-    TCardValueTable();
-    std::uint32_t Of(char16_t unit) const { return values_[unit]; }
+    std::uint32_t Of(char16_t unit) {
+        const std::size_t block = unit >> 8;
+        std::call_once(made_[block], [this, block] { MakeBlock(block); });
+        return values_[unit];
+    }
 
 private:
-    std::vector<std::uint32_t> values_;
+    void MakeBlock(std::size_t block);
+
+    std::vector<std::uint32_t> values_ = std::vector<std::uint32_t>(0x10000, kLongWay);
+    std::array<std::once_flag, 0x100> made_;
 };
 
-TCardValueTable::TCardValueTable() : values_(0x10000, kLongWay) {
+void TCardValueTable::MakeBlock(std::size_t block) {
     std::vector<char16_t> units;
-    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
-        const auto unit = static_cast<char16_t>(code);
-        if (unit != u'\n' && !platform::IsHighSurrogate(unit) && !platform::IsLowSurrogate(unit) &&
-            !IsCombiningMark(unit))
+    for (std::size_t low = 0; low < 0x100; ++low) {
+        const auto unit = static_cast<char16_t>(block << 8 | low);
+        if (!platform::IsHighSurrogate(unit) && !platform::IsLowSurrogate(unit) && !IsCombiningMark(unit))
             units.push_back(unit);
     }
-    std::vector<std::string> bytes = BytesOfEachUnit(units);
-    units.push_back(u'\n');
-    bytes.push_back(platform::Utf16ToCodePage(u"\n", kChineseCodePage));
+    const std::vector<std::string> bytes = BytesOfEachUnit(units);
 
     // The double-byte characters are read back together once every unit is gone through.
     std::vector<std::string> pairs;
@@ -188,8 +196,8 @@ TCardValueTable::TCardValueTable() : values_(0x10000, kLongWay) {
             values_[unit] = UnicodeToGB2312(read[pair][0]);
 }
 
-const TCardValueTable& CardValues() {
-    static const TCardValueTable table;
+TCardValueTable& CardValues() {
+    static TCardValueTable table;
     return table;
 }
 
@@ -252,7 +260,7 @@ std::string EncodeCardText(std::string_view text) {
 std::size_t WriteCardName(std::u16string_view name, int codePage, std::span<std::uint8_t> out) {
     if (ResolvedCodePage(codePage) != kChineseCodePage)
         return CopyCardBytes(EncodeCardText(WideToCodePage(name, codePage)), out);
-    const TCardValueTable& table = CardValues();
+    TCardValueTable& table = CardValues();
     const auto valueAt = [&table, name](std::size_t& i) {
         const char16_t unit = name[i++];
         if (platform::IsHighSurrogate(unit) && i < name.size() && platform::IsLowSurrogate(name[i]))
