@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <system_error>
 
 namespace nomenta {
@@ -51,12 +52,10 @@ TCardRecordFormat CardRecordFormat(TPanelFamily family) {
 
 void AppendCardRecord(std::vector<std::uint8_t>& buffer, std::u16string_view name, std::size_t recordSize,
                       std::uint8_t fillByte, int codePage) {
-    const std::string card = EncodeCardText(WideToCodePage(name, codePage));
-    // Every character is two bytes on the card, so an even cut never splits one.
-    const std::size_t used = std::min(card.size(), recordSize & ~std::size_t{1});
     const std::size_t start = buffer.size();
     buffer.resize(start + recordSize, fillByte);
-    std::copy_n(card.begin(), used, buffer.begin() + static_cast<std::ptrdiff_t>(start));
+    // Whole characters only: a name too long for the record is cut, never written past it.
+    const std::size_t used = WriteCardName(name, codePage, std::span(buffer).subspan(start, recordSize));
     // The touchscreen reads a name up to 00 00 or the record's end.
     if (used + 2 <= recordSize) {
         buffer[start + used] = 0;
@@ -136,13 +135,18 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
     const int codePage = document.Localisation().LabelCodePage;
     const int stepCount = static_cast<int>(categories.size());
     std::vector<std::string> written;
+    // What went into the temporary folder, kept for the card: the files there are these
+    // bytes (WriteWholeFile checks that all of them were taken), so they need no reading.
+    std::vector<std::vector<std::uint8_t>> writtenBytes;
     const TSaveCardFile save = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
         if (straightToCard)
             return card.Stage(cardFolder + name, bytes);
         written.push_back(name);
         std::error_code writeError;
-        if (platform::WriteWholeFile(folder + name, bytes, false, writeError))
+        if (platform::WriteWholeFile(folder + name, bytes, false, writeError)) {
+            writtenBytes.push_back(bytes);
             return true;
+        }
         card.Fail(TCardFault::WriteFailed, "Cannot write " + folder + name + ": " + writeError.message());
         return false;
     };
@@ -161,16 +165,8 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
     // Whatever happened, the files leave the temporary folder; only files this transfer
     // wrote are copied or removed, so leftovers of another run never reach a card.
     if (!straightToCard) {
-        std::vector<std::uint8_t> bytes;
-        for (std::size_t i = 0; ok && !document.CancelRequested && i < written.size(); ++i) {
-            std::string why;
-            if (!platform::ReadWholeFile(folder + written[i], bytes, &why)) {
-                card.Fail(TCardFault::WriteFailed, why);
-                ok = false;
-            } else {
-                ok = card.Stage(cardFolder + written[i], bytes);
-            }
-        }
+        for (std::size_t i = 0; ok && !document.CancelRequested && i < writtenBytes.size(); ++i)
+            ok = card.Stage(cardFolder + written[i], writtenBytes[i]);
         RemoveFiles(folder, written);
     }
     if (!ok || document.CancelRequested) {

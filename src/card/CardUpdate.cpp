@@ -187,12 +187,15 @@ bool TCardUpdate::Commit() {
         }
     }
     // Read back what the card holds now, as disk-image writers do: a card that takes
-    // writes but keeps other bytes must not pass for a good transfer.
+    // writes but keeps other bytes must not pass for a good transfer. The files' cached
+    // pages are dropped and fetched again all at once, so the card is waited for about
+    // once, not once per file.
+    platform::StartReadingFromDevice(StagedPaths());
     for (const TStaged& file : staged_) {
         Raise(TStep::Verify, file.Path);
         std::vector<std::uint8_t> bytes;
         std::error_code error;
-        if (!platform::ReadWholeFileFromDevice(file.Path, bytes, error)) {
+        if (!platform::ReadWholeFileFromDevice(file.Path, bytes, error, true)) {
             if (!CardPresent())
                 Fail(TCardFault::CardRemoved, FileNameOf(file.Path) + ": " + error.message());
             else

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ std::uint16_t UnicodeToGB2312(char16_t unit);
 // The touchscreen's card bytes of an 8-bit text in code page 936: every character
 // as a 16-bit value, low byte first.
 std::string EncodeCardText(std::string_view text);
+
+// Writes the card bytes of a UTF-16 name written in the 8-bit code page codePage, the
+// bytes of EncodeCardText(WideToCodePage(name, codePage)), into out: as many whole
+// two-byte characters as fit. Returns the number of bytes written. For code page 936,
+// the label code page of every Chinese language, each character's card bytes come from
+// a table made once from those two conversions, without converting the name.
+std::size_t WriteCardName(std::u16string_view name, int codePage, std::span<std::uint8_t> out);
 
 // 936 for the Chinese language ids (1028, 1086, 2052, 3076, 4100, 5124), else 1252.
 int CodePageOfLanguage(int languageId);

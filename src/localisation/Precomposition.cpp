@@ -40,6 +40,10 @@ char16_t Compose(char16_t base, char16_t mark, int bit) {
 
 } // namespace
 
+bool IsCombiningMark(char16_t unit) {
+    return CombiningClass(unit) != 0;
+}
+
 std::u16string PrecomposeForCodePage(std::u16string_view text, int codePage) {
     const int bit = CodePageBit(codePage);
     if (bit < 0 || std::none_of(text.begin(), text.end(), [](char16_t unit) { return CombiningClass(unit) != 0; }))

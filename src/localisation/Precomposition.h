@@ -15,4 +15,7 @@ namespace nomenta {
 // Code pages without a table entry get the text back unchanged.
 std::u16string PrecomposeForCodePage(std::u16string_view text, int codePage);
 
+// Whether PrecomposeForCodePage may join the unit with the character before it.
+bool IsCombiningMark(char16_t unit);
+
 } // namespace nomenta

@@ -45,8 +45,17 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 // Reads a whole file as the device holds it: the file's cached pages are dropped first
 // (they are clean once the file was flushed), so a read-back checks what was really
-// written, not the cache. Where the system cannot drop them, an ordinary read.
-bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error);
+// written, not the cache. Where the system cannot drop them, an ordinary read. With
+// refetched, the pages are kept: StartReadingFromDevice has just had them read again.
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error,
+                             bool refetched = false);
+
+// Drops the cached pages of several files and has the system read them again from the
+// device in the background, all at once, so that reading them back one by one right
+// after (ReadWholeFileFromDevice with refetched) waits for the device about once rather
+// than once per file. A file that cannot be opened is left for that read to report.
+// Where the system cannot drop cached pages, nothing.
+void StartReadingFromDevice(std::span<const std::string> paths);
 
 // Flushes a folder's entries (new, renamed or removed files) to the device.
 bool SyncFolder(const std::string& folder, std::string* error = nullptr);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace nomenta {
 namespace {
@@ -117,6 +121,131 @@ INSTANTIATE_TEST_SUITE_P(
                     TCardCase{"LoneLeadAtEndPairedWithZero", Bytes({'A', 0xD6}), Bytes({'A', 0, 0xBF, 0xA3, 0, 0})},
                     TCardCase{"LeadBeforeAsciiTakesItAsTrail", Bytes({0xB0, 'A'}),
                               Bytes({0, 0})}), // 0xB041 is a GBK-only character
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- WriteCardName ----
+
+// The card bytes of a name the long way: the name written in the code page, then every
+// character of that text looked up.
+std::string CardBytesTheLongWay(std::u16string_view name, int codePage = 936) {
+    return EncodeCardText(WideToCodePage(name, codePage));
+}
+
+// What WriteCardName writes into room bytes (by default enough for any name); the bytes
+// after what it says it wrote must be untouched.
+std::string CardBytes(std::u16string_view name, int codePage = 936, std::size_t room = 0) {
+    std::vector<std::uint8_t> out(room ? room : name.size() * 4 + 4, 0xEE);
+    const std::size_t used = WriteCardName(name, codePage, out);
+    EXPECT_LE(used, out.size());
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(std::min(used, out.size())), out.end(),
+                            [](std::uint8_t byte) { return byte == 0xEE; }));
+    return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(used, out.size())));
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string text;
+    char digits[4];
+    for (const char byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(byte));
+        text += digits;
+    }
+    return text;
+}
+
+// Every UTF-16 unit gives the bytes of the long way: alone (a lead byte it leaves is
+// paired with 0), before a hanzi whose lead byte would pair with such a waiting byte,
+// and twice. The units the short way cannot take on their own (combining marks, and the
+// characters that leave a lead byte waiting) are checked here too: whole names with them
+// go the long way.
+TEST(WriteCardNameTable, EveryUnitGivesTheBytesOfTheLongWay) {
+    int differences = 0;
+    for (std::uint32_t code = 0; code <= 0xFFFF && differences < 20; ++code) {
+        const std::u16string unit(1, static_cast<char16_t>(code));
+        for (const std::u16string& name : {unit, u"A" + unit + u"\u4E2D", unit + unit}) {
+            const std::string expected = CardBytesTheLongWay(name);
+            const std::string actual = CardBytes(name);
+            if (actual != expected) {
+                ++differences;
+                ADD_FAILURE() << "U+" << std::hex << code << " in a name of " << std::dec << name.size()
+                              << " units: " << Hex(actual) << "instead of " << Hex(expected);
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Names drawn from characters that each take a different road: ASCII, controls, GB2312
+// characters, characters of code page 936 outside GB2312 (some leave a lead byte waiting,
+// some are dropped), characters code page 936 lacks, combining marks that join the letter
+// before them, surrogate pairs and lone surrogates. Written whole and into records of
+// every size up to one character more than the name.
+TEST(WriteCardNameTable, MixedNamesGiveTheBytesOfTheLongWay) {
+    const std::u16string pool = u"Az9 $~\n\u007F\u3000\u4E2D\u554A\u00B7\u2014\u30FB\u2015\u20AC\u00E9\u4EED\u4E9D"
+                                u"\u4E02\u6703\u0E44\uE000\uFFFF\u0301\u0308\u0304\u3099\u304Beu\xD83D\xDE00";
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 12);
+    int differences = 0;
+    for (int round = 0; round < 3000 && differences < 20; ++round) {
+        std::u16string name;
+        for (std::size_t n = length(random); n > 0; --n)
+            name += pool[pick(random)];
+        const std::string expected = CardBytesTheLongWay(name);
+        for (std::size_t room = 0; room <= expected.size() + 2; ++room) {
+            const std::string cut = expected.substr(0, std::min(expected.size(), room & ~std::size_t{1}));
+            const std::string actual = room == 0 ? CardBytes(name) : CardBytes(name, 936, room);
+            if (actual != (room == 0 ? expected : cut)) {
+                ++differences;
+                ADD_FAILURE() << "name of " << name.size() << " units into " << room << " bytes: " << Hex(actual);
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+struct TCardNameCase {
+    const char* Name;
+    std::u16string LabelName;
+    int CodePage;
+    std::size_t Room; // 0: room enough
+    std::string Card;
+    friend void PrintTo(const TCardNameCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class WriteCardNameTest : public testing::TestWithParam<TCardNameCase> {};
+
+TEST_P(WriteCardNameTest, GivesTheCardBytes) {
+    const TCardNameCase& c = GetParam();
+    EXPECT_EQ(Hex(CardBytes(c.LabelName, c.CodePage, c.Room)), Hex(c.Card));
+    if (c.Room == 0) {
+        EXPECT_EQ(Hex(c.Card), Hex(CardBytesTheLongWay(c.LabelName, c.CodePage)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteCardNameTest,
+    testing::Values(TCardNameCase{"Empty", u"", 936, 0, ""},
+                    TCardNameCase{"LetterThenZhong", u"A\u4E2D", 936, 0, Bytes({0x41, 0, 0xD0, 0xD6})},
+                    TCardNameCase{"IdeographicSpaceIsABlank", u"\u3000", 936, 0, Bytes({0x20, 0})},
+                    TCardNameCase{"MiddleDotHasNoCode", u"\u00B7", 936, 0, Bytes({0, 0})},
+                    TCardNameCase{"SurrogatePairIsOneQuestionMark", u"a\U0001F600b", 936, 0,
+                                  Bytes({'a', 0, '?', 0, 'b', 0})},
+                    TCardNameCase{"LoneSurrogatesAreQuestionMarks", u"\xDC00\xD800", 936, 0, Bytes({'?', 0, '?', 0})},
+                    // Code page 936 characters outside GB2312 whose lead byte is below 0xA0: the lead
+                    // is dropped and the trail byte read on its own.
+                    TCardNameCase{"GbkOnlyAsciiTrailStays", u"\u4E02", 936, 0, Bytes({'@', 0})},
+                    TCardNameCase{"GbkOnlyHighTrailDropped", u"\u4E9D", 936, 0, ""},
+                    // ... or, from 0xA0 up, as the lead byte of the next character's first byte.
+                    TCardNameCase{"GbkOnlyTrailPairsWithTheNextCharacter", u"\u4EED\u4E2D", 936, 0,
+                                  Bytes({0xD6, 0xA1, 0xBF, 0xA3, 0, 0})},
+                    TCardNameCase{"MarksJoinTheLetter", u"u\u0308\u0304", 936, 0, Bytes({0xB5, 0xA8})},
+                    TCardNameCase{"CutAtAWholeCharacter", u"AB\u4E2D", 936, 5, Bytes({'A', 0, 'B', 0})},
+                    // The mark after the last character that fits still joins it.
+                    TCardNameCase{"MarkAfterTheCutJoinsTheLastCharacter", u"ABe\u0301", 936, 6,
+                                  Bytes({'A', 0, 'B', 0, 0xA6, 0xA8})},
+                    // Code page 1252 writes "é" as 0xE9, which the card reads as a lead byte paired with 0.
+                    TCardNameCase{"OtherCodePageTakesTheLongWay", u"caf\u00E9", 1252, 0,
+                                  Bytes({'c', 0, 'a', 0, 'f', 0, 0xBF, 0xA3, 0, 0})}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- WideToCodePage and CodePageToWide ----

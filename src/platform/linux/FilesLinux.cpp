@@ -301,7 +301,8 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return true;
 }
 
-bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error) {
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error,
+                             bool refetched) {
     error.clear();
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -310,7 +311,8 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
         return false;
     }
     // Clean pages go; a driver that keeps no page cache ignores the advice.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (!refetched)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     std::uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -328,6 +330,19 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
     }
     ::close(fd);
     return true;
+}
+
+void StartReadingFromDevice(std::span<const std::string> paths) {
+    for (const std::string& path : paths) {
+        // Not blocking on open, should a pipe have taken the file's place.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // The read-ahead is only queued here; the device takes the files' reads together.
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        ::close(fd);
+    }
 }
 
 } // namespace nomenta::platform

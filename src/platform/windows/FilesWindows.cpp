@@ -222,7 +222,8 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 
 // Windows offers no way to drop one file's cached pages short of unbuffered reads in
 // whole sectors; the read-back reads through the cache.
-bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error) {
+bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error,
+                             bool /*refetched*/) {
     error.clear();
     bytes.clear();
     THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -286,5 +287,8 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         bytes.insert(bytes.end(), buffer, buffer + read);
     }
 }
+
+// No cached pages to drop (see above), so nothing to fetch ahead either.
+void StartReadingFromDevice(std::span<const std::string> /*paths*/) {}
 
 } // namespace nomenta::platform

@@ -268,5 +268,49 @@ TEST_F(FilesTest, ReadingStopsAtTheLimit) {
     EXPECT_NE(error.find("larger than 2 MB"), std::string::npos) << error;
 }
 
+// How many bytes this process has had the storage layer fetch so far.
+long long BytesFetchedFromStorage() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "read_bytes:")
+            return value;
+    return -1;
+}
+
+// A card's read-back must see what the device holds: once StartReadingFromDevice has
+// dropped the files' cached pages and had them fetched again, every file is fetched from
+// the device, and reading them without dropping anything more gives their bytes.
+TEST_F(FilesTest, FilesStartedReadingFromTheDeviceAreFetchedFromIt) {
+    std::vector<std::string> paths;
+    std::vector<std::vector<std::uint8_t>> contents;
+    for (int i = 0; i < 5; ++i) {
+        paths.push_back(PathOf("L" + std::to_string(i) + ".UBL"));
+        contents.emplace_back(4096, static_cast<std::uint8_t>(0x30 + i));
+        ASSERT_TRUE(WriteWholeFile(paths.back(), contents.back(), true));
+    }
+    std::vector<std::uint8_t> back;
+    std::error_code error;
+    const long long start = BytesFetchedFromStorage();
+    ASSERT_TRUE(ReadWholeFileFromDevice(paths[0], back, error));
+    if (start < 0 || BytesFetchedFromStorage() == start)
+        GTEST_SKIP() << "the temporary folder's file system reads nothing from a device (tmpfs)";
+
+    const long long before = BytesFetchedFromStorage();
+    StartReadingFromDevice(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(ReadWholeFileFromDevice(paths[i], back, error, true)) << error.message();
+        EXPECT_EQ(back, contents[i]) << paths[i];
+    }
+    EXPECT_GE(BytesFetchedFromStorage() - before, 5 * 4096);
+
+    // A file that is not there is left for the read to report.
+    const std::vector<std::string> missing{PathOf("gone.UBL")};
+    StartReadingFromDevice(missing);
+    EXPECT_FALSE(ReadWholeFileFromDevice(missing[0], back, error, true));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
 } // namespace
 } // namespace nomenta::platform
