@@ -190,6 +190,8 @@ private slots:
         const std::u16string zone3 = test.Label(C::KAVZone, 2).LabelName();
         const QString path =
             test.WriteFile(QStringLiteral("names.csv"), QByteArray(kCsv).replace("{zone3}", Q(zone3).toUtf8()));
+        // The zones' tab is made when first asked for, its counter with it.
+        test.window->CounterPanel(CategoryInfo(C::KAVZone).TabPosition);
         auto* counter = test.window->findChild<QLabel*>(QStringLiteral("lblLabelCount3"));
         QVERIFY(counter);
         const QString counterBefore = counter->text();
