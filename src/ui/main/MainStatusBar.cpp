@@ -2,12 +2,15 @@
 
 #include "ui/widgets/MainIcons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace nomenta {
 
@@ -28,6 +31,30 @@ QString ProductStatusText(TPanelFamily family, std::uint8_t language, int produc
         return QStringLiteral("N/A");
     }
 }
+
+namespace {
+
+// Held at the size of its text, the clock repaints alone when the time changes; free
+// to grow, it would have the whole status bar laid out and repainted every time.
+void FitToText(QLabel& label) {
+    const QSize size = label.sizeHint();
+    if (label.minimumSize() != size || label.maximumSize() != size)
+        label.setFixedSize(size);
+}
+
+class TClockPane : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FitToText(*this);
+    }
+};
+
+} // namespace
 
 TStatusPane::TStatusPane(QWidget* parent) : QLabel(parent) {}
 
@@ -65,7 +92,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     auto* clockGlyph = new QLabel(clock);
     clockGlyph->setObjectName(QStringLiteral("imgClock"));
     clockGlyph->setPixmap(MainIcon(TMainIcon::Clock).pixmap(16, 16));
-    stbTime = new QLabel(clock);
+    stbTime = new TClockPane(clock);
     stbTime->setObjectName(QStringLiteral("stbTime"));
     clockLayout->addWidget(clockGlyph);
     clockLayout->addWidget(stbTime);
@@ -102,11 +129,13 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     addWidget(imgOverall);
     addWidget(pBarOverall);
 
+    // The clock wakes the program only when the time it shows can change: every second
+    // when the locale's short time shows seconds, else at each full minute.
     timerClock = new QTimer(this);
     timerClock->setObjectName(QStringLiteral("timerClock"));
-    timerClock->setInterval(1000);
+    timerClock->setSingleShot(true);
+    timerClock->setTimerType(Qt::PreciseTimer);
     connect(timerClock, &QTimer::timeout, this, &TMainStatusBar::ShowTime);
-    timerClock->start();
     ShowTime();
 }
 
@@ -120,7 +149,19 @@ void TMainStatusBar::SetKeyboardTexts(const QString& caps, const QString& num) {
 }
 
 void TMainStatusBar::ShowTime() {
-    stbTime->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+    const QLocale locale = QLocale::system();
+    const QTime now = QTime::currentTime();
+    const QString text = locale.toString(now, QLocale::ShortFormat);
+    if (text != stbTime->text()) {
+        stbTime->setText(text);
+        FitToText(*stbTime);
+    }
+    const bool showsSeconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+    const int intoPeriod = showsSeconds ? now.msec() : now.second() * 1000 + now.msec();
+    const int period = showsSeconds ? 1000 : 60000;
+    // A little past the change; never more than 15 s ahead, so that a clock set by the
+    // user or a machine woken from sleep is followed soon.
+    timerClock->start(std::min(period - intoPeriod + 5, 15000));
 }
 
 } // namespace nomenta

@@ -17,8 +17,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace nomenta;
@@ -331,6 +333,29 @@ private slots:
         QCOMPARE(window.LastFolder(), test.documents.Path());
         QVERIFY(!test.Document().Modified());
         QVERIFY(window.windowTitle().endsWith(QStringLiteral("(site.mtl)")));
+    }
+
+    // The clock wakes the program only when its text can change, and its pane, held
+    // at the size of its text, follows a change of font.
+    void theClockShowsTheTimeWhole() {
+        WindowUnderTest test;
+        auto* clock = test.window->findChild<QLabel*>(QStringLiteral("stbTime"));
+        auto* timer = test.window->findChild<QTimer*>(QStringLiteral("timerClock"));
+        QVERIFY(clock);
+        QVERIFY(timer);
+        const QLocale locale = QLocale::system();
+        const QStringList expected{locale.toString(QTime::currentTime().addSecs(-1), QLocale::ShortFormat),
+                                   locale.toString(QTime::currentTime(), QLocale::ShortFormat)};
+        QVERIFY2(expected.contains(clock->text()), qPrintable(clock->text()));
+        QVERIFY(timer->isActive());
+        const bool seconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+        QVERIFY(timer->remainingTime() <= (seconds ? 1005 : 15000));
+
+        QFont larger = clock->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        clock->setFont(larger);
+        QCOMPARE(clock->size(), clock->sizeHint());
+        QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
     }
 
     void openingResetsAProductCodeOfTheOtherFamily_data() {
