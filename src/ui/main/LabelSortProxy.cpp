@@ -19,6 +19,7 @@ void TLabelSortProxy::SetLabelModel(TLabelGridModel* model) {
     labelModel_ = model;
     setSourceModel(model);
     nameKeys_.clear();
+    rowsInNumberOrder_ = false;
     proxyToSource_.clear();
     if (model) {
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TLabelSortProxy::SourceAboutToBeReset);
@@ -141,13 +142,18 @@ void TLabelSortProxy::SortRows(std::vector<int>& rows, const TKeys& keys) const 
 }
 
 void TLabelSortProxy::sort(int column, Qt::SortOrder order) {
-    sortColumn_ = column < 0 ? -1 : column;
+    column = column < 0 ? -1 : column;
+    // Numbers never change once a label is shown: rows put in their order stay in it
+    // until rows come or go (every open sorts on them twice, after the reset and then).
+    const bool inOrder = rowsInNumberOrder_ && column == sortColumn_ && order == sortOrder_;
+    sortColumn_ = column;
     sortOrder_ = order;
-    if (!labelModel_)
+    if (!labelModel_ || inOrder)
         return;
     const TKeys keys = MakeKeys(sortColumn_);
     std::vector<int> rows = proxyToSource_;
     SortRows(rows, keys);
+    rowsInNumberOrder_ = sortColumn_ == TLabelGridModel::ColumnNumber;
     if (rows == proxyToSource_)
         return;
 
@@ -185,6 +191,7 @@ void TLabelSortProxy::MakeSourceToProxy() {
 
 void TLabelSortProxy::SourceAboutToBeReset() {
     beginResetModel();
+    rowsInNumberOrder_ = false;
     proxyToSource_.clear();
     sourceToProxy_.clear();
 }
@@ -194,6 +201,7 @@ void TLabelSortProxy::SourceReset() {
     proxyToSource_.resize(static_cast<std::size_t>(labelModel_->rowCount()));
     std::iota(proxyToSource_.begin(), proxyToSource_.end(), 0);
     SortRows(proxyToSource_, MakeKeys(sortColumn_));
+    rowsInNumberOrder_ = sortColumn_ == TLabelGridModel::ColumnNumber;
     MakeSourceToProxy();
     endResetModel();
 }
@@ -202,6 +210,7 @@ void TLabelSortProxy::SourceRowsInserted(const QModelIndex& parent, int first, i
     if (parent.isValid())
         return;
     const int count = last - first + 1;
+    rowsInNumberOrder_ = false;
     for (int& sourceRow : proxyToSource_)
         if (sourceRow >= first)
             sourceRow += count;
@@ -220,6 +229,7 @@ void TLabelSortProxy::SourceRowsInserted(const QModelIndex& parent, int first, i
 void TLabelSortProxy::SourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) {
     if (parent.isValid())
         return;
+    rowsInNumberOrder_ = false;
     // The display rows that go, from the bottom up, in runs of neighbours.
     std::vector<int> going;
     for (int sourceRow = first; sourceRow <= last; ++sourceRow)
@@ -277,6 +287,7 @@ void TLabelSortProxy::SourceHeaderDataChanged(Qt::Orientation orientation, int f
 void TLabelSortProxy::SourceDestroyed() {
     beginResetModel();
     labelModel_ = nullptr;
+    rowsInNumberOrder_ = false;
     proxyToSource_.clear();
     sourceToProxy_.clear();
     nameKeys_.clear();

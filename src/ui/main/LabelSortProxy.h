@@ -90,6 +90,8 @@ private:
     // Display row -> model row, and the reverse.
     std::vector<int> proxyToSource_;
     std::vector<int> sourceToProxy_;
+    // The rows are in sortOrder_ on the number column, and none came or went since.
+    bool rowsInNumberOrder_ = false;
     // The label column's keys by model row, with the names they were made from.
     struct TNameKey {
         std::u16string Name;
