@@ -19,6 +19,7 @@ void TLabelSortProxy::SetLabelModel(TLabelGridModel* model) {
     labelModel_ = model;
     setSourceModel(model);
     nameKeys_.clear();
+    defaultKeys_.clear();
     rowsInNumberOrder_ = false;
     proxyToSource_.clear();
     if (model) {
@@ -89,6 +90,21 @@ TLabelSortProxy::TKeys TLabelSortProxy::MakeKeys(int column) {
         }
         return keys;
     }
+    case TLabelGridModel::ColumnDefaultName:
+        defaultKeys_.resize(rows);
+        keys.Texts.resize(rows);
+        for (std::size_t row = 0; row < rows; ++row) {
+            TDefaultKey& entry = defaultKeys_[row];
+            const TQZLabel* label = labelModel_->LabelAt(static_cast<int>(row));
+            static const std::string kNoText;
+            const std::string& text = label ? label->DefaultName : kNoText;
+            if (text != entry.Text) {
+                entry.Text = text;
+                entry.Key = label ? NaturalSortKey(TLabelGridModel::SortText(*label, column)) : std::string();
+            }
+            keys.Texts[row] = TextKey(entry.Key);
+        }
+        return keys;
     default:
         keys.OwnTexts.assign(rows, std::string());
         keys.Texts.resize(rows);
@@ -291,6 +307,7 @@ void TLabelSortProxy::SourceDestroyed() {
     proxyToSource_.clear();
     sourceToProxy_.clear();
     nameKeys_.clear();
+    defaultKeys_.clear();
     endResetModel();
 }
 

@@ -74,8 +74,8 @@ private:
     void SourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
     void SourceDestroyed();
 
-    // The keys of every model row in the column. The texts of the label column are
-    // remembered with the name they were made from and made again only for the names
+    // The keys of every model row in the column. The keys of the two text columns are
+    // remembered with the text they were made from and made again only for the texts
     // that changed since (converting names to 8-bit text is the slow part of a sort).
     TKeys MakeKeys(int column);
     static TTextKey TextKey(const std::string& text);
@@ -92,12 +92,17 @@ private:
     std::vector<int> sourceToProxy_;
     // The rows are in sortOrder_ on the number column, and none came or went since.
     bool rowsInNumberOrder_ = false;
-    // The label column's keys by model row, with the names they were made from.
+    // The text columns' keys by model row, with the texts they were made from.
     struct TNameKey {
         std::u16string Name;
         std::string Key; // right for the empty name as made: both empty
     };
     std::vector<TNameKey> nameKeys_;
+    struct TDefaultKey {
+        std::string Text;
+        std::string Key;
+    };
+    std::vector<TDefaultKey> defaultKeys_;
     int nameKeysCodePage_ = -1;
 };
 

@@ -602,6 +602,16 @@ private slots:
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder})
             sortAndCompare(TLabelGridModel::ColumnLabelName, order);
         QCOMPARE(test.grid.LabelAtRow(0)->LabelName(), std::u16string());
+        // A default name reworded (a new language file) behind the grid's back.
+        TQZLabel* reworded = test.grid.LabelAtRow(test.grid.RowCount() - 1);
+        reworded->DefaultName = "!";
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder})
+            sortAndCompare(TLabelGridModel::ColumnDefaultName, order);
+        // After the empty ones, the only texts below it.
+        const std::vector<const TQZLabel*> shown = test.grid.LabelsInDisplayOrder();
+        QCOMPARE(test.grid.RowOfLabel(*reworded),
+                 int(std::count_if(shown.begin(), shown.end(),
+                                   [](const TQZLabel* label) { return label->DefaultName.empty(); })));
     }
 
     void numbersSortByValue() {
