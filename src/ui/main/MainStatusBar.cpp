@@ -36,22 +36,44 @@ namespace {
 
 // Held at the size of its text, the clock repaints alone when the time changes; free
 // to grow, it would have the whole status bar laid out and repainted every time.
-void FitToText(QLabel& label) {
-    const QSize size = label.sizeHint();
-    if (label.minimumSize() != size || label.maximumSize() != size)
-        label.setFixedSize(size);
-}
-
 class TClockPane : public QLabel {
 public:
     using QLabel::QLabel;
+
+    void ShowText(const QString& text) {
+        // Where every digit is as wide as the others, a time whose digits alone
+        // changed is as wide as the one before: no need to measure it again.
+        const QString before = QLabel::text();
+        bool sameWidth = digitsAlike_ && text.size() == before.size();
+        for (qsizetype i = 0; sameWidth && i < text.size(); ++i)
+            sameWidth = text[i] == before[i] || (IsDigit(text[i]) && IsDigit(before[i]));
+        setText(text);
+        if (!sameWidth)
+            Fit();
+    }
 
 protected:
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            FitToText(*this);
+            Fit();
     }
+
+private:
+    static bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    void Fit() {
+        const QSize size = sizeHint();
+        if (minimumSize() != size || maximumSize() != size)
+            setFixedSize(size);
+        const QFontMetrics metrics = fontMetrics();
+        const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        digitsAlike_ = true;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            digitsAlike_ = digitsAlike_ && metrics.horizontalAdvance(QLatin1Char(digit)) == zero;
+    }
+
+    bool digitsAlike_ = false;
 };
 
 } // namespace
@@ -152,10 +174,8 @@ void TMainStatusBar::ShowTime() {
     const QLocale locale = QLocale::system();
     const QTime now = QTime::currentTime();
     const QString text = locale.toString(now, QLocale::ShortFormat);
-    if (text != stbTime->text()) {
-        stbTime->setText(text);
-        FitToText(*stbTime);
-    }
+    if (text != stbTime->text())
+        static_cast<TClockPane*>(stbTime)->ShowText(text);
     const bool showsSeconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
     const int intoPeriod = showsSeconds ? now.msec() : now.second() * 1000 + now.msec();
     const int period = showsSeconds ? 1000 : 60000;
