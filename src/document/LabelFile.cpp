@@ -54,39 +54,40 @@ bool TMTDataFile::WriteToStream(TMemoryStream& stream) {
     return WriteGUID(stream, LabelSetID);
 }
 
-void TMTDataFile::ReadFromStream(TMemoryStream& stream) {
+bool TMTDataFile::ReadFromStream(TMemoryStream& stream) {
     VersionMajor = 1;
     VersionMinor = 0;
     TGUID kind;
     if (!ReadGUID(stream, kind))
-        return;
+        return false;
     if (kind == kDocumentKind)
         KindGUID = kDocumentKind;
     if (kind != KindGUID) {
         if (OnUnknownFileKind)
             OnUnknownFileKind(*this, kind);
-        return;
+        return false;
     }
     if (KindGUID != kDocumentKind)
-        return;
+        return false;
+    // From here on the payload is a label document, however far it can be read.
     if (!ReadInt32(stream, VersionMajor) || !ReadInt32(stream, VersionMinor))
-        return;
+        return true;
     if (!ReadInt32(stream, MaxLabelLength))
-        return;
+        return true;
     if (IsVersionAtLeast(VersionMajor, VersionMinor, 2) && !ReadInt64(stream, Reserved))
-        return;
+        return true;
     if (IsVersionAtLeast(VersionMajor, VersionMinor, 3)) {
         // Both values are stored as 32 bits but held in a byte: only the low byte counts.
         std::int32_t value = 0;
         if (!ReadInt32(stream, value))
-            return;
+            return true;
         panelFamily_ = static_cast<TPanelFamily>(value & 0xFF);
         if (OnPanelFamilyRead)
             OnPanelFamilyRead(*this, panelFamily_);
         if (OnPanelFamilyChange)
             OnPanelFamilyChange(*this, panelFamily_);
         if (!ReadInt32(stream, value))
-            return;
+            return true;
         language_ = static_cast<std::uint8_t>(value & 0xFF);
         if (OnLanguageRead)
             OnLanguageRead(*this, language_);
@@ -113,6 +114,7 @@ void TMTDataFile::ReadFromStream(TMemoryStream& stream) {
     }
     if (IsVersionAtLeast(VersionMajor, VersionMinor, 5))
         ReadGUID(stream, LabelSetID);
+    return true;
 }
 
 void TMTDataFile::SaveToStream(TMemoryStream& fileStream) {
@@ -122,11 +124,10 @@ void TMTDataFile::SaveToStream(TMemoryStream& fileStream) {
     fileStream.Write(payload.Bytes().data(), payload.Size());
 }
 
-void TMTDataFile::LoadFromStream(TMemoryStream& fileStream) {
+bool TMTDataFile::LoadFromStream(TMemoryStream& fileStream) {
     Clear();
     TMemoryStream payload(PayloadOf(fileStream));
-    if (payload.Size() > 0)
-        ReadFromStream(payload);
+    return payload.Size() > 0 && ReadFromStream(payload);
 }
 
 void TMTDataFile::SaveToFile(const std::string& path) {
@@ -143,13 +144,13 @@ void TMTDataFile::SaveLabelSet(const std::string& path) {
     SetModified(false);
 }
 
-void TMTDataFile::LoadFromFile(const std::string& path) {
+bool TMTDataFile::LoadFromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes))
         throw TFileError(path, error); // the platform's message names the file
     TMemoryStream file(std::move(bytes));
-    LoadFromStream(file);
+    return LoadFromStream(file);
 }
 
 TFileHeader ReadFileHeader(TMemoryStream& fileStream) {

@@ -185,6 +185,14 @@ void TMTDataFile::AssignFrom(const TBaseObject& source, bool copyKind) {
     }
 }
 
+void TMTDataFile::TakeLoadedFrom(TMTDataFile& loaded) {
+    if (&loaded == this)
+        return;
+    AssignFrom(loaded, true);
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        lists_[i]->TakeLabelsOf(*loaded.lists_[i]);
+}
+
 void TMTDataFile::RenewLabelSetIDForSave() {
     if (Modified() || LabelSetID.IsNull())
         LabelSetID = TGUID::Create();

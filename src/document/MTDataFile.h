@@ -86,12 +86,14 @@ public:
     // 19 lists in file order, LabelSetID. Writing sets the version to 1.5.
     bool WriteToStream(TMemoryStream& stream);
     // Reads a payload from the stream's position; older versions get default
-    // labels for the lists they lack. Never trusts a count from the stream.
-    void ReadFromStream(TMemoryStream& stream);
+    // labels for the lists they lack. Never trusts a count from the stream. True when
+    // the payload begins with the document kind (a payload cut short later still counts).
+    bool ReadFromStream(TMemoryStream& stream);
     // The whole file: the 8-byte payload length, then the payload.
     void SaveToStream(TMemoryStream& fileStream);
-    // Clears the document and reads a whole file from the stream's start.
-    void LoadFromStream(TMemoryStream& fileStream);
+    // Clears the document and reads a whole file from the stream's start. False when
+    // the file held no label document: too short, no payload, or another kind.
+    bool LoadFromStream(TMemoryStream& fileStream);
     // Replaces the file only once the new one is completely written and flushed, so
     // a failed save leaves the old file as it was. Throws TFileError on failure.
     void SaveToFile(const std::string& path);
@@ -101,7 +103,15 @@ public:
     // document then stays modified.
     void SaveLabelSet(const std::string& path);
     // Throws TFileError when the file cannot be read; the document is then unchanged.
-    void LoadFromFile(const std::string& path);
+    // Otherwise as LoadFromStream, whose result it returns.
+    bool LoadFromFile(const std::string& path);
+    // Takes over what a load gave another document: the labels of all 19 lists, the
+    // panel family, the language, the versions, MaxLabelLength, Reserved and LabelSetID.
+    // That document's lists are left empty. Raises nothing and leaves Modified as it is;
+    // the taken labels report their changes to this document's lists from then on. A
+    // file is read into a document of its own this way and taken over only when the
+    // read succeeded, so a file that fails leaves the document being edited as it was.
+    void TakeLoadedFrom(TMTDataFile& loaded);
 
     // The file format version of the file last read or written.
     std::int32_t VersionMajor = 1;

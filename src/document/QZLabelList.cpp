@@ -19,6 +19,15 @@ void TQZLabelList::Clear() {
     items_.clear();
 }
 
+void TQZLabelList::TakeLabelsOf(TQZLabelList& other) {
+    if (&other == this)
+        return;
+    items_ = std::move(other.items_);
+    other.items_.clear();
+    for (const auto& label : items_)
+        label->OnChange = [this](TBaseObject&) { Changed(); };
+}
+
 void TQZLabelList::Changed() {
     if (OnChange)
         OnChange(*this);

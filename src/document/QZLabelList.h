@@ -38,6 +38,10 @@ public:
     TQZLabel& Add(std::unique_ptr<TQZLabel> label);
     // Frees all labels; raises nothing.
     void Clear();
+    // Frees all labels and takes every label of the other list in its order, leaving
+    // it empty; the labels report their changes to this list from then on. Each keeps
+    // the MaxLength it has. Raises nothing.
+    void TakeLabelsOf(TQZLabelList& other);
     // Raises OnChange, then OnDocumentChange; each only when bound.
     void Changed();
     // Labels whose Status is 1.

@@ -86,6 +86,35 @@ std::string NaturalSortKey(std::string_view text) {
     return key;
 }
 
+std::uint64_t NaturalNumberSortKey(std::int32_t number) {
+    // The text of a number is one word of digits (a minus sign is a delimiter), so its
+    // key is those digits, padded to four. Keys of digits only order as the digit
+    // strings do, a shorter one before every longer one it begins: read as base 11
+    // with the digit d as d + 1 and the places after the end as 0, every key filled to
+    // the longest (ten digits), they order as these numbers do.
+    std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>(magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    constexpr int kPadded = 4;
+    constexpr int kPlaces = 10;
+    const int length = count < kPadded ? kPadded : count;
+    std::uint64_t key = 0;
+    for (int place = 0; place < kPlaces; ++place) {
+        std::uint64_t value = 0;
+        if (place < length) {
+            // The places left of the digits are the padding zeros.
+            const int fromRight = length - 1 - place;
+            value = (fromRight < count ? static_cast<std::uint64_t>(digits[fromRight]) : 0) + 1;
+        }
+        key = key * 11 + value;
+    }
+    return key;
+}
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

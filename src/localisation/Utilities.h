@@ -21,6 +21,9 @@ int NaturalCompareText(std::string_view a, std::string_view b);
 // std::string does) orders as NaturalCompareText orders the texts. Sorting large
 // grids compares keys made ahead instead of remaking both for every comparison.
 std::string NaturalSortKey(std::string_view text);
+// NaturalSortKey(std::to_string(number)) packed into an integer that orders the same,
+// for grids whose numbers are sorted in the hundreds of thousands: no text is made.
+std::uint64_t NaturalNumberSortKey(std::int32_t number);
 
 // The value of a hexadecimal digit in either case, or -1.
 int HexDigitValue(char c);

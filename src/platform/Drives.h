@@ -75,7 +75,9 @@ bool IsFatVolume(const std::string& path, const TDriveSources& sources);
 // which the kernel flags (POLLPRI) at every mount and unmount, so those are noticed at
 // once; every rescanInterval it also lists the drives again, which catches card readers
 // whose medium came or went without a mount. A mount table that is a plain file (a test's)
-// gives no such flag and is compared at least every 250 ms.
+// gives no such flag: it is watched with inotify, as are the sysfs disk folder and the
+// volume label folder (whose links udev makes as media come), so that changes written
+// there are noticed at once too; where that cannot be done it is compared every 250 ms.
 //
 // onChange runs on the watcher's own thread, only when the list of removable drives
 // differs from the one seen before; a window hands it over to its UI thread itself

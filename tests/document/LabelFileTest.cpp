@@ -254,6 +254,45 @@ TEST_F(LabelFileTest, LoadedLabelsAreAnnouncedAndEditable) {
     EXPECT_TRUE(document_.Modified());
 }
 
+// A file is read into a document of its own; only a read that succeeded is taken over
+// by the document being edited, which keeps its events and its modified mark.
+TEST_F(LabelFileTest, ALoadedDocumentIsTakenOverWithoutEvents) {
+    document_.FillWithEnglishNames();
+    document_.SetModified(true);
+    int events = 0;
+    document_.OnPanelFamilyChange = [&](TMTDataFile&, TPanelFamily) { ++events; };
+    document_.OnLanguageChange = [&](TMTDataFile&, std::uint8_t) { ++events; };
+    for (const auto& info : LabelCategories())
+        document_.List(info.Category).OnLabelAdded = [&](const void*, TQZLabel&) { ++events; };
+    TQZLabelList* changedList = nullptr;
+    document_.List(C::KAVZone).OnChange = [&](TQZLabelList& list) { changedList = &list; };
+
+    TMTDataFile loaded(localisation_);
+    TMemoryStream file = TFixture().File();
+    ASSERT_TRUE(loaded.LoadFromStream(file));
+    document_.TakeLoadedFrom(loaded);
+    EXPECT_EQ(events, 0);
+    EXPECT_TRUE(document_.Modified());
+    EXPECT_EQ(document_.PanelFamily(), pfDLNX);
+    EXPECT_EQ(document_.Language(), 32);
+    EXPECT_EQ(document_.MaxLabelLength, 12);
+    EXPECT_EQ(document_.Reserved, kReservedInFixtures);
+    EXPECT_EQ(document_.LabelSetID, kSetIdInFixtures);
+    EXPECT_EQ(document_.VersionMinor, 5);
+    for (const auto& info : LabelCategories()) {
+        ASSERT_EQ(document_.List(info.Category).Count(), 1u) << info.Name;
+        EXPECT_EQ(document_.List(info.Category).Items(0).Number, 100 + CategoryInfo(info.Category).FileOrder - 1);
+        EXPECT_EQ(loaded.List(info.Category).Count(), 0u) << info.Name;
+    }
+    // The taken labels report to this document's lists, not to the emptied one's.
+    document_.SetModified(false);
+    loaded.SetModified(false);
+    document_.List(C::KAVZone).Items(0).SetLabelName(u"Moved");
+    EXPECT_EQ(changedList, &document_.List(C::KAVZone));
+    EXPECT_TRUE(document_.Modified());
+    EXPECT_FALSE(loaded.Modified());
+}
+
 TEST_F(LabelFileTest, LoadingKeepsModifiedAsItWas) {
     for (bool modified : {false, true}) {
         document_.SetModified(modified);
@@ -314,7 +353,7 @@ TEST_F(LabelFileTest, AnotherKindIsReportedOnceAndReadsNothing) {
     document_.OnPanelFamilyRead = [&](TMTDataFile&, TPanelFamily) { ++familyOrLanguage; };
     document_.OnLanguageRead = [&](TMTDataFile&, std::uint8_t) { ++familyOrLanguage; };
     TMemoryStream file = fixture.File();
-    document_.LoadFromStream(file);
+    EXPECT_FALSE(document_.LoadFromStream(file));
     EXPECT_EQ(unknown, 1);
     EXPECT_EQ(familyOrLanguage, 0);
     EXPECT_EQ(document_.KAVLabelCount() + document_.DLNXLabelCount(), 0u);
@@ -335,7 +374,8 @@ TEST_P(LabelFileWithoutPayload, LeavesEveryListEmptyWithoutEvents) {
     document_.OnUnknownFileKind = [&](TMTDataFile&, const TGUID&) { ++events; };
     document_.OnPanelFamilyRead = [&](TMTDataFile&, TPanelFamily) { ++events; };
     TMemoryStream file(GetParam().bytes);
-    document_.LoadFromStream(file);
+    // Silent, but no success: the caller must not take the emptied document for the file's.
+    EXPECT_FALSE(document_.LoadFromStream(file));
     EXPECT_EQ(document_.KAVLabelCount() + document_.DLNXLabelCount(), 0u);
     EXPECT_EQ(events, 0);
 
@@ -372,7 +412,8 @@ TEST_F(LabelFileTest, TruncatedPayloadKeepsWhatCameBeforeTheCut) {
     const TGUID before = TGUID::Create();
     document_.LabelSetID = before;
 
-    document_.LoadFromStream(file);
+    // A document cut short is still a document.
+    EXPECT_TRUE(document_.LoadFromStream(file));
     EXPECT_EQ(document_.PanelFamily(), pfDLNX);
     EXPECT_EQ(document_.List(C::KAVSchedule).Count(), 32u);
     ASSERT_EQ(document_.List(C::KAVUser).Count(), 11u);

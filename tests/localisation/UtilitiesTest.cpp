@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -76,6 +78,28 @@ TEST(NaturalCompareTextSort, SortsAGridColumn) {
     // Keys: "Door", "0012", "0005", "Zone 0010", "zone 0003", "Zone 0002", "Zone 1000".
     EXPECT_EQ(names,
               (std::vector<std::string>{"3 Garage 5", "12", "Door", "Zone 2", "zone 3", "Zone 10", "Zone 1000"}));
+}
+
+// ---- NaturalNumberSortKey ----
+
+// Every pair of these numbers compares through the packed keys as through the text keys:
+// around the padding to four digits, where longer numbers start comparing as text, the
+// signs and the extremes of 32 bits.
+TEST(NaturalNumberSortKey, OrdersEveryPairAsTheTextKeys) {
+    const std::vector<std::int32_t> numbers{
+        0,       1,          -1,         5,           -5,        9,     10,    99,     100,    999,
+        1000,    1001,       9999,       10000,       10001,     12345, 99999, 100000, 111112, 999999,
+        1000000, 1234567890, 2147483647, -2147483647, INT32_MIN, 20,    200,   2000,   20000,  200000};
+    for (const std::int32_t a : numbers)
+        for (const std::int32_t b : numbers) {
+            const std::string textA = NaturalSortKey(std::to_string(a));
+            const std::string textB = NaturalSortKey(std::to_string(b));
+            const auto expected = textA.compare(textB);
+            const std::uint64_t keyA = NaturalNumberSortKey(a);
+            const std::uint64_t keyB = NaturalNumberSortKey(b);
+            EXPECT_EQ(expected < 0, keyA < keyB) << a << " " << b;
+            EXPECT_EQ(expected == 0, keyA == keyB) << a << " " << b;
+        }
 }
 
 // ---- ZeroPad ----

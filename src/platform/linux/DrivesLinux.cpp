@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <system_error>
 #include <thread>
@@ -329,15 +330,66 @@ struct TDriveWatcher::TState {
     std::chrono::milliseconds Interval;
     int MountTable = -1;
     bool MountTableSignals = false;
+    // Changes of a mount table that is a plain file, of the sysfs disks and of the
+    // volume labels, as inotify tells them; -1 without.
+    int Changes = -1;
+    int TableFolderWatch = -1;
+    std::string TableName;
+    bool TableWatched = false;
     int StopPipe[2] = {-1, -1};
     std::atomic<bool> Stopping{false};
     std::vector<TDriveInfo> Drives;
     std::thread Worker;
 
     ~TState() {
-        for (int fd : {MountTable, StopPipe[0], StopPipe[1]})
+        for (int fd : {MountTable, Changes, StopPipe[0], StopPipe[1]})
             if (fd >= 0)
                 ::close(fd);
+    }
+
+    // The kernel's sysfs tells no one of disks that come and go, but a sysfs tree and a
+    // label folder made of plain files (a test's) do, and udev's label links do too.
+    // A mount table that is a plain file is watched through its folder, where a new
+    // table is usually renamed over the old one, and itself, for writes in place.
+    void WatchChanges() {
+        Changes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (Changes < 0)
+            return;
+        constexpr std::uint32_t kEntries = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+        ::inotify_add_watch(Changes, (fs::path(Sources.Sysfs) / "block").c_str(), kEntries);
+        ::inotify_add_watch(Changes, Sources.DiskByLabel.c_str(), kEntries);
+        if (MountTableSignals || Sources.MountInfo.empty())
+            return;
+        const fs::path table(Sources.MountInfo);
+        TableName = table.filename().string();
+        const fs::path folder = table.has_parent_path() ? table.parent_path() : fs::path(".");
+        TableFolderWatch = ::inotify_add_watch(Changes, folder.c_str(), kEntries | IN_CLOSE_WRITE | IN_MODIFY);
+        const int fileWatch = ::inotify_add_watch(Changes, table.c_str(), IN_CLOSE_WRITE | IN_MODIFY);
+        TableWatched = TableFolderWatch >= 0 && fileWatch >= 0;
+    }
+
+    // Reads every waiting event; true when one may concern the drives. Events of the
+    // mount table's folder count only for the table itself.
+    bool DrainChanges() {
+        bool relevant = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(Changes, buffer, sizeof buffer);
+            if (length <= 0)
+                return relevant;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_IGNORED) {
+                    // A watched folder or the table went away: only the timer is left.
+                    if (event->wd == TableFolderWatch)
+                        TableWatched = false;
+                    relevant = true;
+                } else if (event->wd != TableFolderWatch || (event->len > 0 && TableName == event->name)) {
+                    relevant = true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
     }
 
     void CompareDrives() {
@@ -354,21 +406,28 @@ struct TDriveWatcher::TState {
             OnChange();
     }
 
+    // A mount table that changes without telling (a plain file nobody watches) is
+    // compared every quarter second.
+    std::chrono::milliseconds ScanInterval() const {
+        return MountTableSignals || TableWatched ? Interval : std::min(Interval, std::chrono::milliseconds(250));
+    }
+
     void Run() {
         using Clock = std::chrono::steady_clock;
-        const auto interval = MountTableSignals ? Interval : std::min(Interval, std::chrono::milliseconds(250));
-        auto nextScan = Clock::now() + interval;
+        auto nextScan = Clock::now() + ScanInterval();
         while (!Stopping.load()) {
-            pollfd fds[2] = {{StopPipe[0], POLLIN, 0}, {MountTableSignals ? MountTable : -1, POLLPRI, 0}};
-            const int ready = ::poll(fds, 2, PollTimeoutMilliseconds(nextScan - Clock::now()));
+            pollfd fds[3] = {
+                {StopPipe[0], POLLIN, 0}, {MountTableSignals ? MountTable : -1, POLLPRI, 0}, {Changes, POLLIN, 0}};
+            const int ready = ::poll(fds, 3, PollTimeoutMilliseconds(nextScan - Clock::now()));
             if (ready < 0 && errno != EINTR)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (Stopping.load() || (fds[0].revents & POLLIN))
                 return;
             const bool mountsChanged = fds[1].revents & (POLLPRI | POLLERR);
-            if (mountsChanged || Clock::now() >= nextScan) {
+            const bool changed = (fds[2].revents & POLLIN) && DrainChanges();
+            if (mountsChanged || changed || Clock::now() >= nextScan) {
                 CompareDrives();
-                nextScan = Clock::now() + interval;
+                nextScan = Clock::now() + ScanInterval();
             }
         }
     }
@@ -382,9 +441,10 @@ TDriveWatcher::TDriveWatcher(std::function<void()> onChange, const TDriveSources
     State->Interval = std::max(rescanInterval, std::chrono::milliseconds(10));
     State->MountTable = ::open(sources.MountInfo.c_str(), O_RDONLY | O_CLOEXEC);
     struct statfs info {};
-    // Only the kernel's own mount table flags changes; a plain file is compared on the timer.
+    // Only the kernel's own mount table flags changes; a plain file is watched with inotify.
     State->MountTableSignals = State->MountTable >= 0 && ::fstatfs(State->MountTable, &info) == 0 &&
                                static_cast<long>(info.f_type) == ProcSuperMagic;
+    State->WatchChanges();
     if (::pipe2(State->StopPipe, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "drive watcher");
     State->Drives = ListRemovableDrives(sources);

@@ -421,7 +421,6 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
         EndRebuild();
         ClearUndo();
         currentFileName_ = displayName;
-        currentFileForeign_ = false;
         UpdateCaption();
     });
     EmptyGrids();
@@ -439,9 +438,27 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
 bool TfrmMain::OpenDocument(const QString& path) {
     if (!QFileInfo(path).isFile())
         return false;
-    const QString previousFileName = currentFileName_;
+    // The file is read into a document of its own and taken over only once it has
+    // been read: a file that cannot be read, or is no label document, leaves the
+    // document being edited, its grids, its name and its modified mark as they were.
+    TMTDataFile loaded(localisation_);
+    // What an older file does not hold (family, language, identity) stays as it is.
+    loaded.AssignFrom(*document_, true);
     QString readError;
-    bool unknownKind = false;
+    bool isDocument = false;
+    try {
+        isDocument = loaded.LoadFromFile(PathText(path));
+    } catch (const TFileError& error) {
+        readError = QString::fromStdString(error.what());
+    }
+    if (!readError.isEmpty()) {
+        ShowFileError(readError);
+        return false;
+    }
+    if (!isDocument) {
+        UnknownFileKind();
+        return false;
+    }
     {
         BeginRebuild();
         TFinally end([this] {
@@ -451,48 +468,34 @@ bool TfrmMain::OpenDocument(const QString& path) {
         EmptyGrids();
         lastFolder_ = QFileInfo(path).absolutePath();
         currentFileName_ = path;
-        const auto unknownKindHandler = document_->OnUnknownFileKind;
-        document_->OnUnknownFileKind = [&unknownKind](TMTDataFile&, const TGUID&) { unknownKind = true; };
-        try {
-            document_->LoadFromFile(PathText(path));
-        } catch (const TFileError& error) {
-            readError = QString::fromStdString(error.what());
+        document_->TakeLoadedFrom(loaded);
+        // The file as read is the document's state: nothing in it is unsaved.
+        document_->SetModified(false);
+        SetTabCaptions();
+        // The rows in the order a read gives them, list by list in file order; the
+        // sort at the end of the rebuild keeps that order among equal numbers.
+        for (TLabelCategory category : CategoriesInFileOrder()) {
+            if (CategoryInfo(category).Family != document_->PanelFamily())
+                continue;
+            TQZLabelList& list = document_->List(category);
+            for (std::size_t i = 0; i < list.Count(); ++i)
+                list.RaiseLabelAdded(&list, list.Items(i));
         }
-        document_->OnUnknownFileKind = unknownKindHandler;
-        if (readError.isEmpty()) {
-            // The file as read is the document's state: nothing in it is unsaved.
-            document_->SetModified(false);
-            AddRecentFile(path);
-            // A product of the other family no longer describes this document.
-            const TPanelFamily productFamily = FamilyOfProduct(productCode_);
-            if (productFamily != pfNone && productFamily != document_->PanelFamily())
-                productCode_ = 0;
-        } else {
-            // The document was left as it was: show it again, still under its own name,
-            // so that a later Save cannot write it over the file that failed to open.
-            currentFileName_ = previousFileName;
-            if (document_->PanelFamily() == pfKAV)
-                document_->AnnounceKAVLabels();
-            else if (document_->PanelFamily() == pfDLNX)
-                document_->AnnounceDLNXLabels();
-        }
+        AddRecentFile(path);
+        // A product of the other family no longer describes this document.
+        const TPanelFamily productFamily = FamilyOfProduct(productCode_);
+        if (productFamily != pfNone && productFamily != document_->PanelFamily())
+            productCode_ = 0;
         UpdateGridContext();
         UpdateProductText();
     }
-    if (readError.isEmpty())
-        currentFileForeign_ = unknownKind;
     UpdateCaption();
-    if (!readError.isEmpty())
-        ShowFileError(readError);
-    else if (unknownKind)
-        UnknownFileKind();
-    return readError.isEmpty() && !unknownKind;
+    return true;
 }
 
 bool TfrmMain::SaveDocumentTo(const QString& path) {
     CommitEdits();
     currentFileName_ = path;
-    currentFileForeign_ = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString writeError;
     {
@@ -520,7 +523,6 @@ bool TfrmMain::SaveDocumentTo(const QString& path) {
 
 void TfrmMain::DocumentSavedTo(const QString& path) {
     currentFileName_ = path;
-    currentFileForeign_ = false;
     if (!document_->Modified())
         undoStack_->setClean();
     UpdateProgress();
@@ -936,10 +938,8 @@ void TfrmMain::UpdateProductText() {
 bool TfrmMain::SaveFile() {
     // A new document carries only a display name ("Untitled.mtl"); read as a path it
     // would name a file in the working folder, perhaps an earlier save, and overwrite it.
-    // After "Cannot open Nomenta file." the caption names that file but the document is
-    // empty: writing it there would destroy a file the user may still need.
     const QFileInfo current(currentFileName_);
-    if (current.isRelative() || !current.isFile() || currentFileForeign_)
+    if (current.isRelative() || !current.isFile())
         return SaveFileAs();
     const bool saved = SaveDocumentTo(currentFileName_);
     StoreStartOption(1);

@@ -56,7 +56,7 @@ public:
     // names for Chinese (19), English names otherwise; named displayName, unmodified.
     void NewDocument(TPanelFamily family, int language, const QString& displayName) override;
     // Opens a label file; does nothing when no file exists at the path. A file that
-    // cannot be read or is no label file is reported, leaving an empty document; false then.
+    // cannot be read or is no label file is reported and changes nothing; false then.
     bool OpenDocument(const QString& path) override;
     // Saves the document to the path (after committing open edits) and writes the
     // settings. False, after telling the user, when the file could not be written:
@@ -284,9 +284,6 @@ private:
     QString translationFile_;
     QString lastFolder_;
     QString currentFileName_;
-    // The current file is one the program could not read as a label document: Save
-    // must not write the empty document over it.
-    bool currentFileForeign_ = false;
     QString cardDrive_;
     QString commandLineFile_;
     int productCode_ = 0;

@@ -2,12 +2,15 @@
 
 #include "ui/widgets/MainIcons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace nomenta {
 
@@ -28,6 +31,52 @@ QString ProductStatusText(TPanelFamily family, std::uint8_t language, int produc
         return QStringLiteral("N/A");
     }
 }
+
+namespace {
+
+// Held at the size of its text, the clock repaints alone when the time changes; free
+// to grow, it would have the whole status bar laid out and repainted every time.
+class TClockPane : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void ShowText(const QString& text) {
+        // Where every digit is as wide as the others, a time whose digits alone
+        // changed is as wide as the one before: no need to measure it again.
+        const QString before = QLabel::text();
+        bool sameWidth = digitsAlike_ && text.size() == before.size();
+        for (qsizetype i = 0; sameWidth && i < text.size(); ++i)
+            sameWidth = text[i] == before[i] || (IsDigit(text[i]) && IsDigit(before[i]));
+        setText(text);
+        if (!sameWidth)
+            Fit();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            Fit();
+    }
+
+private:
+    static bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    void Fit() {
+        const QSize size = sizeHint();
+        if (minimumSize() != size || maximumSize() != size)
+            setFixedSize(size);
+        const QFontMetrics metrics = fontMetrics();
+        const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        digitsAlike_ = true;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            digitsAlike_ = digitsAlike_ && metrics.horizontalAdvance(QLatin1Char(digit)) == zero;
+    }
+
+    bool digitsAlike_ = false;
+};
+
+} // namespace
 
 TStatusPane::TStatusPane(QWidget* parent) : QLabel(parent) {}
 
@@ -65,7 +114,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     auto* clockGlyph = new QLabel(clock);
     clockGlyph->setObjectName(QStringLiteral("imgClock"));
     clockGlyph->setPixmap(MainIcon(TMainIcon::Clock).pixmap(16, 16));
-    stbTime = new QLabel(clock);
+    stbTime = new TClockPane(clock);
     stbTime->setObjectName(QStringLiteral("stbTime"));
     clockLayout->addWidget(clockGlyph);
     clockLayout->addWidget(stbTime);
@@ -102,11 +151,13 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     addWidget(imgOverall);
     addWidget(pBarOverall);
 
+    // The clock wakes the program only when the time it shows can change: every second
+    // when the locale's short time shows seconds, else at each full minute.
     timerClock = new QTimer(this);
     timerClock->setObjectName(QStringLiteral("timerClock"));
-    timerClock->setInterval(1000);
+    timerClock->setSingleShot(true);
+    timerClock->setTimerType(Qt::PreciseTimer);
     connect(timerClock, &QTimer::timeout, this, &TMainStatusBar::ShowTime);
-    timerClock->start();
     ShowTime();
 }
 
@@ -120,7 +171,17 @@ void TMainStatusBar::SetKeyboardTexts(const QString& caps, const QString& num) {
 }
 
 void TMainStatusBar::ShowTime() {
-    stbTime->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+    const QLocale locale = QLocale::system();
+    const QTime now = QTime::currentTime();
+    const QString text = locale.toString(now, QLocale::ShortFormat);
+    if (text != stbTime->text())
+        static_cast<TClockPane*>(stbTime)->ShowText(text);
+    const bool showsSeconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+    const int intoPeriod = showsSeconds ? now.msec() : now.second() * 1000 + now.msec();
+    const int period = showsSeconds ? 1000 : 60000;
+    // A little past the change; never more than 15 s ahead, so that a clock set by the
+    // user or a machine woken from sleep is followed soon.
+    timerClock->start(std::min(period - intoPeriod + 5, 15000));
 }
 
 } // namespace nomenta

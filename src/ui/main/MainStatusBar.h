@@ -48,6 +48,7 @@ public:
     // The texts of the two hidden keyboard panes.
     void SetKeyboardTexts(const QString& caps, const QString& num);
     // The current time in the locale's short format; the clock runs from construction.
+    // Each call also sets the clock's next tick.
     void ShowTime();
 
 signals:

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -58,10 +59,24 @@ TEST(DriveWatcherTest, MountsThatAreNoRemovableDriveAreNotReported) {
     TDriveWatcher watcher(reports.Callback(), fake.Sources(), 60s);
     fake.AppendMountLine("300 28 0:50 / /run/user/1000 rw - tmpfs tmpfs rw");
     fake.AddCard("INTERNAL", true, TFakeDriveKind::FixedDisk);
-    // Three comparisons of a faked table happen in this time.
+    // Both changes are compared with the drives seen before well within this time.
     std::this_thread::sleep_for(800ms);
     EXPECT_EQ(reports.Seen(), 0);
     fake.AddEmptyReader();
+    EXPECT_TRUE(reports.WaitFor(1, 10s));
+}
+
+TEST(DriveWatcherTest, AFakedMountTableWrittenInPlaceIsNoticedBeforeTheRescan) {
+    TFakeDrives fake;
+    const std::string disk = fake.AddUnmountedCard();
+    TReports reports;
+    // The rescan would come only after a minute: the report must come from the watch on the table.
+    TDriveWatcher watcher(reports.Callback(), fake.Sources(), 60s);
+    std::string device;
+    std::ifstream(fake.Folder() + "/sys/block/" + disk + "/" + disk + "1/dev") >> device;
+    ASSERT_FALSE(device.empty());
+    std::ofstream(fake.Sources().MountInfo, std::ios::app)
+        << "200 28 " << device << " / " << fake.Folder() << "/media rw - vfat /dev/" << disk << "1 rw\n";
     EXPECT_TRUE(reports.WaitFor(1, 10s));
 }
 

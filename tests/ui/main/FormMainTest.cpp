@@ -17,8 +17,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace nomenta;
@@ -333,6 +335,29 @@ private slots:
         QVERIFY(window.windowTitle().endsWith(QStringLiteral("(site.mtl)")));
     }
 
+    // The clock wakes the program only when its text can change, and its pane, held
+    // at the size of its text, follows a change of font.
+    void theClockShowsTheTimeWhole() {
+        WindowUnderTest test;
+        auto* clock = test.window->findChild<QLabel*>(QStringLiteral("stbTime"));
+        auto* timer = test.window->findChild<QTimer*>(QStringLiteral("timerClock"));
+        QVERIFY(clock);
+        QVERIFY(timer);
+        const QLocale locale = QLocale::system();
+        const QStringList expected{locale.toString(QTime::currentTime().addSecs(-1), QLocale::ShortFormat),
+                                   locale.toString(QTime::currentTime(), QLocale::ShortFormat)};
+        QVERIFY2(expected.contains(clock->text()), qPrintable(clock->text()));
+        QVERIFY(timer->isActive());
+        const bool seconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+        QVERIFY(timer->remainingTime() <= (seconds ? 1005 : 15000));
+
+        QFont larger = clock->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        clock->setFont(larger);
+        QCOMPARE(clock->size(), clock->sizeHint());
+        QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
+    }
+
     void openingResetsAProductCodeOfTheOtherFamily_data() {
         QTest::addColumn<int>("fileFamily");
         QTest::addColumn<int>("code");
@@ -370,38 +395,77 @@ private slots:
         QVERIFY(test.messages.isEmpty());
     }
 
-    void aFileOfAnotherKindCannotBeOpened() {
+    void aFailedOpenLeavesTheDocumentAsItWas_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("modified");
+        const QByteArray otherKind = QByteArray("\x10\0\0\0\0\0\0\0", 8) + QByteArray(16, '\x5A');
+        // 64 bytes of noise: a negative length leaves no payload, a positive one a
+        // payload that begins with no known kind.
+        QByteArray noise(64, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<char>((i * 73 + 41) % 251);
+        QByteArray negative = noise;
+        negative[7] = '\xC5';
+        QByteArray positive = noise;
+        positive[7] = '\x05';
+        QTest::newRow("another kind") << otherKind << true;
+        QTest::newRow("garbage, negative length") << negative << false;
+        QTest::newRow("garbage, positive length") << positive << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+
+    void aFailedOpenLeavesTheDocumentAsItWas() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, modified);
         WindowUnderTest test;
+        TfrmMain& window = *test.window;
+        const QString own = test.documents.File(QStringLiteral("own.mtl"));
+        QVERIFY(window.SaveDocumentTo(own));
+        TQZLabel& edited = test.List(TLabelCategory::KAVZone).Items(0);
+        edited.SetLabelName(u"Edited");
+        test.Document().SetModified(modified);
+        const int zoneTab = CategoryInfo(TLabelCategory::KAVZone).TabPosition;
+        std::vector<int> rows;
+        for (int tab = 1; tab <= TfrmMain::TabCount; ++tab)
+            rows.push_back(test.Grid(tab).RowCount());
+        const QString caption = window.windowTitle();
+        const std::size_t labels = test.Document().KAVLabelCount();
+
         const QString path = test.documents.File(QStringLiteral("other.mtl"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray payload(16, '\x5A');
-        QByteArray bytes(8, '\0');
-        bytes[0] = static_cast<char>(payload.size());
-        file.write(bytes + payload);
+        file.write(bytes);
         file.close();
-        QString caption;
+        QString boxCaption;
         TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
             test.messages << box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            caption = box.windowTitle();
+            boxCaption = box.windowTitle();
             return 1;
         });
-        QVERIFY(!test.window->OpenDocument(path));
+        QVERIFY(!window.OpenDocument(path));
         QCOMPARE(test.messages, QStringList{QStringLiteral("Cannot open Nomenta file.")});
-        QCOMPARE(caption, QStringLiteral("Open"));
-        for (int tab = 1; tab <= 9; ++tab)
-            QCOMPARE(test.Grid(tab).RowCount(), 0);
-        QVERIFY(test.window->windowTitle().endsWith(QStringLiteral("(other.mtl)")));
+        QCOMPARE(boxCaption, QStringLiteral("Open"));
 
-        // Save does not write the empty document over the file it could not read.
-        const QString chosen = test.documents.File(QStringLiteral("chosen.mtl"));
-        test.AnswerNextFileDialog(chosen);
+        QCOMPARE(test.Document().KAVLabelCount(), labels);
+        QCOMPARE(&test.List(TLabelCategory::KAVZone).Items(0), &edited);
+        QCOMPARE(Q(edited.LabelName()), QStringLiteral("Edited"));
+        QCOMPARE(test.Document().Modified(), modified);
+        for (int tab = 1; tab <= TfrmMain::TabCount; ++tab)
+            QCOMPARE(test.Grid(tab).RowCount(), rows[static_cast<std::size_t>(tab - 1)]);
+        QVERIFY(test.Grid(zoneTab).RowOfLabel(edited) >= 0);
+        QCOMPARE(window.CurrentFileName(), own);
+        QCOMPARE(window.windowTitle(), caption);
+        QVERIFY(!window.RecentFiles().contains(path));
+
+        // Save goes on writing the document's own file, and leaves the other one alone.
         test.Action("ActSaveFile")->trigger();
-        QCOMPARE(test.fileRequests.size(), 1u);
+        QCOMPARE(test.fileRequests.size(), 0u);
+        QVERIFY(!test.Document().Modified());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytes + payload);
-        QCOMPARE(test.window->CurrentFileName(), chosen);
-        QVERIFY(QFile::exists(chosen));
+        QCOMPARE(file.readAll(), bytes);
+        TMTDataFile saved(test.localisation);
+        QVERIFY(saved.LoadFromFile(own.toStdString()));
+        QCOMPARE(Q(saved.List(TLabelCategory::KAVZone).Items(0).LabelName()), QStringLiteral("Edited"));
     }
 
     void saveOfANewDocumentAsksEvenWhenItsNameIsInTheWorkingFolder() {

@@ -1,6 +1,7 @@
 #include "ui/main/LabelGrid.h"
 #include "document/QZLabelList.h"
 #include "localisation/CodePages.h"
+#include "localisation/Utilities.h"
 #include "ui/main/LabelEditDelegate.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelProgress.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -542,6 +544,74 @@ private slots:
             shown << test.Text(row, column);
         QCOMPARE(shown, expected);
         QCOMPARE(test.grid.header()->sortIndicatorSection(), column);
+    }
+
+    // Every sort, and every sort after names changed (through the grid, and behind its
+    // back), gives the order of the natural comparison of the rows' texts, stable from
+    // the order shown before it: the keys the grid keeps between sorts never show
+    // through.
+    void sortsFollowTheNaturalComparisonOfTheShownOrder_data() {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QByteArrayList>("defaults");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("equal keys") << QList<int>{4, 2, 3, 1, 5}
+                                    << QByteArrayList{"Door", "door", "DOOR", "Door", "Door"}
+                                    << QStringList{"Zone 2", "zone 2", "ZONE 2", "Zone 0002", "Zone 2"};
+        QTest::newRow("empty names") << QList<int>{1, 2, 3, 4, 5} << QByteArrayList{"", "B", "", "a", ""}
+                                     << QStringList{"", "Gate", "", "", "gate"};
+        QTest::newRow("chinese names") << QList<int>{3, 1, 2, 5, 4}
+                                       << QByteArrayList{"\xD6\xD0 10", "\xD6\xD0 2", "\xB4\xF3", "A", "\xD6\xD0 2"}
+                                       << QStringList{"\u540E\u95E8 10", "\u540E\u95E8 2", "\u524D\u95E8", "Hall",
+                                                      "\u5927\u5385 1"};
+        QTest::newRow("numbers past four digits")
+            << QList<int>{10000, 9999, 2, 100000, 12345} << QByteArrayList{"Zone 10000", "Zone 9999", "Zone 2", "", "x"}
+            << QStringList{"12345", "9999", "10000", "2", "0"};
+    }
+
+    void sortsFollowTheNaturalComparisonOfTheShownOrder() {
+        QFETCH(QList<int>, numbers);
+        QFETCH(QByteArrayList, defaults);
+        QFETCH(QStringList, names);
+        LabelTab tab(40);
+        for (int i = 0; i < numbers.size(); ++i)
+            tab.Add(numbers[i], defaults[i].toStdString(), U(names[i]), static_cast<std::uint8_t>(i % 2));
+        GridUnderTest test;
+        test.Show({&tab});
+        // The focus stays on its label however the rows move.
+        test.grid.setCurrentIndex(test.Cell(2, TLabelGridModel::ColumnDefaultName));
+        const TQZLabel* focused = test.grid.FocusedLabel();
+        QVERIFY(focused);
+        const auto sortAndCompare = [&](int column, Qt::SortOrder order) {
+            std::vector<const TQZLabel*> expected = test.grid.LabelsInDisplayOrder();
+            std::stable_sort(expected.begin(), expected.end(), [&](const TQZLabel* a, const TQZLabel* b) {
+                const int compared =
+                    NaturalCompareText(TLabelGridModel::SortText(*a, column), TLabelGridModel::SortText(*b, column));
+                return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+            });
+            test.grid.SortOn(column, order);
+            QCOMPARE(test.grid.LabelsInDisplayOrder(), expected);
+            QCOMPARE(test.grid.FocusedLabel(), focused);
+        };
+        for (int column : {2, 1, 0, 3, 2})
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+                sortAndCompare(column, order);
+
+        // The first shown row renamed in the grid, the last one behind its back.
+        QVERIFY(test.grid.Model().CommitTypedName(test.grid.Model().RowOf(*test.grid.LabelAtRow(0)), u"Zone 1"));
+        test.grid.LabelAtRow(test.grid.RowCount() - 1)->SetLabelName(u"");
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder})
+            sortAndCompare(TLabelGridModel::ColumnLabelName, order);
+        QCOMPARE(test.grid.LabelAtRow(0)->LabelName(), std::u16string());
+        // A default name reworded (a new language file) behind the grid's back.
+        TQZLabel* reworded = test.grid.LabelAtRow(test.grid.RowCount() - 1);
+        reworded->DefaultName = "!";
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder})
+            sortAndCompare(TLabelGridModel::ColumnDefaultName, order);
+        // After the empty ones, the only texts below it.
+        const std::vector<const TQZLabel*> shown = test.grid.LabelsInDisplayOrder();
+        QCOMPARE(test.grid.RowOfLabel(*reworded),
+                 int(std::count_if(shown.begin(), shown.end(),
+                                   [](const TQZLabel* label) { return label->DefaultName.empty(); })));
     }
 
     void numbersSortByValue() {
