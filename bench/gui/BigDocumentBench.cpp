@@ -5,6 +5,7 @@
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
@@ -24,23 +25,6 @@
 
 namespace nomenta {
 namespace {
-
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
 
 // A name of the kind installers give ("前门 K 4711"), in no particular order, so
 // that sorting on the label column has real work to do.
@@ -73,21 +57,11 @@ QString WriteDocument(const QString& name, int labelsPerList, std::optional<TLab
     return path;
 }
 
-std::unique_ptr<TfrmMain> StartedWindow() {
-    auto window = std::make_unique<TfrmMain>(Environment().localisation);
-    // Getting Started would wait for an answer that never comes.
-    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
-    window->resize(1024, 700);
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
-}
-
 // The whole open as the user waits for it: the file read, the grids rebuilt and
 // sorted, the window repainted.
 void BM_OpenMillionLabels(benchmark::State& state) {
     static const QString path = WriteDocument(QStringLiteral("million.mtl"), 1'000'008 / 9);
-    auto window = StartedWindow();
+    auto window = StartedWindow(QSize(1024, 700));
     for (auto _ : state) {
         window->OpenDocument(path);
         QCoreApplication::processEvents();
@@ -101,7 +75,7 @@ BENCHMARK(BM_OpenMillionLabels)->Unit(benchmark::kMillisecond);
 // argument is the column; each click turns the direction.
 void BM_HeaderClickSort100k(benchmark::State& state) {
     static const QString path = WriteDocument(QStringLiteral("users.mtl"), 100'000, TLabelCategory::KAVUser);
-    auto window = StartedWindow();
+    auto window = StartedWindow(QSize(1024, 700));
     window->OpenDocument(path);
     const int tab = CategoryInfo(TLabelCategory::KAVUser).TabPosition;
     window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain"))->setCurrentIndex(tab - 1);

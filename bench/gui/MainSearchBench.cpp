@@ -4,6 +4,7 @@
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/MainSearch.h"
@@ -24,23 +25,6 @@ namespace nomenta {
 namespace {
 
 constexpr int kLabelsPerList = 100000 / 9 + 1;
-
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
 
 // A shown window with 100,008 labels in the nine KAV grids, named "前门 <letter> <n>",
 // read back from a file so that every grid is sorted as after an open, then the label
@@ -63,11 +47,7 @@ std::unique_ptr<TfrmMain> WindowWithLargeDocument() {
         }
         document.SaveToFile(path.toStdString());
     }
-    auto window = std::make_unique<TfrmMain>(Environment().localisation);
-    // Getting Started would wait for an answer that never comes.
-    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = StartedWindow();
     window->OpenDocument(path);
     for (int tab = 1; tab <= TfrmMain::TabCount; ++tab)
         window->Grid(tab).SortOn(2, Qt::AscendingOrder);

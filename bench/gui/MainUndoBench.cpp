@@ -5,6 +5,7 @@
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/widgets/CommandLine.h"
@@ -27,31 +28,10 @@ namespace {
 
 constexpr int kUserTab = 2;
 
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
-
 // A shown window on a new Chinese KAV document, every user row selected and deleted:
 // one step of 999 labels on the stack.
 std::unique_ptr<TfrmMain> WindowWithDeletedUsers() {
-    auto window = std::make_unique<TfrmMain>(Environment().localisation);
-    // Getting Started would wait for an answer that never comes.
-    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = StartedWindow();
     window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain"))->setCurrentIndex(kUserTab - 1);
     TLabelGrid& grid = window->Grid(kUserTab);
     grid.setCurrentIndex(grid.model()->index(0, 0));

@@ -6,6 +6,7 @@
 #include "document/MTDataFile.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/start/FormGettingStarted.h"
 #include "ui/widgets/CommandLine.h"
@@ -27,33 +28,6 @@
 
 namespace nomenta {
 namespace {
-
-// A documents folder of its own, with the shipped languages, shared by every benchmark.
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
-
-std::unique_ptr<TfrmMain> StartedWindow() {
-    auto window = std::make_unique<TfrmMain>(Environment().localisation);
-    // Getting Started would wait for an answer that never comes.
-    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
-}
 
 // Every list of the family holds its default count of labels, or labelsPerList when
 // that is larger, all named and half of them done.

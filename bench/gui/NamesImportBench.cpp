@@ -8,6 +8,7 @@
 #include "document/xlsx/Workbook.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/FormNamesImport.h"
 #include "ui/main/MainFileDialogs.h"
@@ -28,23 +29,6 @@
 namespace nomenta {
 namespace {
 
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
-
 // The workbook of every KAV label with a new Chinese name.
 QString Workbook() {
     TMTDataFile document(Environment().localisation);
@@ -63,21 +47,13 @@ QString Workbook() {
     return path;
 }
 
-std::unique_ptr<TfrmMain> ShownWindow() {
-    auto window = std::make_unique<TfrmMain>(Environment().localisation);
-    window->NoteCommandLine({QStringLiteral("bench"), NoStartWindowOption});
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
-}
-
 void Import(benchmark::State& state, int answer) {
     if (!xlsx::Supported()) {
         state.SkipWithError("no .xlsx support in this build");
         return;
     }
     const QString path = Workbook();
-    auto window = ShownWindow();
+    auto window = StartedWindow();
     QAction* import = window->findChild<QAction*>(QStringLiteral("ActImportNames"));
     int rows = 0;
     int refused = 0;

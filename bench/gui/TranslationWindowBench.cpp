@@ -5,6 +5,7 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "localisation/TranslatedEntry.h"
+#include "support/BenchEnvironment.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/LocaliseForm.h"
@@ -18,24 +19,6 @@
 
 namespace nomenta {
 namespace {
-
-struct TBenchEnvironment {
-    TBenchEnvironment() {
-        qputenv("NOMENTA_DOCUMENTS_DIR", folder.path().toUtf8());
-        TLocalisationEnvironment environment = PlatformLocalisationEnvironment(InstalledFontFamilies);
-        environment.SystemLanguageId = 1033;
-        environment.ShippedLanguagesFolders = {NOMENTA_SOURCE_DIR "/languages"};
-        StartLocalisation(localisation, environment);
-    }
-    QString Chinese() const { return QString::fromStdString(localisation.LanguagesPath) + "Chinese.lan"; }
-    QTemporaryDir folder;
-    TLocalisation localisation;
-};
-
-TBenchEnvironment& Environment() {
-    static TBenchEnvironment environment;
-    return environment;
-}
 
 void BM_OpenWindowAndFillGrid(benchmark::State& state) {
     for (auto _ : state) {
