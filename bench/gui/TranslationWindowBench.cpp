@@ -20,10 +20,15 @@
 namespace nomenta {
 namespace {
 
+// The shipped Chinese language file, where the environment installed it.
+QString ShippedChinese() {
+    return QString::fromStdString(Environment().localisation.LanguagesPath) + "Chinese.lan";
+}
+
 void BM_OpenWindowAndFillGrid(benchmark::State& state) {
     for (auto _ : state) {
         TfrmLanguageTranslation window(Environment().localisation);
-        window.OpenFile(Environment().Chinese());
+        window.OpenFile(ShippedChinese());
         benchmark::DoNotOptimize(window.Model().rowCount());
     }
 }
@@ -31,7 +36,7 @@ BENCHMARK(BM_OpenWindowAndFillGrid)->Unit(benchmark::kMillisecond);
 
 void BM_SaveWithRebuild(benchmark::State& state) {
     TfrmLanguageTranslation window(Environment().localisation);
-    window.OpenFile(Environment().Chinese());
+    window.OpenFile(ShippedChinese());
     TTranslationModel& model = window.Model();
     int round = 0;
     for (auto _ : state) {
