@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -285,15 +286,14 @@ void ReportAgainstBare(benchmark::State& state, const TFrameTimes& times) {
     state.counters["cpu_ratio"] = Median(times.WindowProcessor) / Median(times.BareProcessor);
 }
 
-// The main window from the start of its building to its first painted frame, in one
-// process whose application, languages and font list already exist, against a bare
+// A window from the start of its building to its first painted frame (windowTime), in
+// one process whose application, languages and font list already exist, against a bare
 // QWidget likewise, in turns. The first of each is left out: it meets the costs that a
 // process pays once, which the fresh-process benchmark above counts. The bare window's
 // fresh process is taken in turns too: against it the window's time reads as earlier
 // measurements of this start did, before the benchmark started processes.
-void BM_BuildToFirstShownWindow(benchmark::State& state) {
-    Environment();
-    if (BareWindowTime().Milliseconds < 0 || MainWindowTime().Milliseconds < 0) {
+void TimeAgainstBare(benchmark::State& state, const std::function<TFrameTime()>& windowTime) {
+    if (BareWindowTime().Milliseconds < 0 || windowTime().Milliseconds < 0) {
         state.SkipWithError("a window did not paint");
         return;
     }
@@ -301,16 +301,16 @@ void BM_BuildToFirstShownWindow(benchmark::State& state) {
     std::vector<double> bareProcess, bareProcessProcessor;
     for (auto _ : state) {
         const TFrameTime bare = BareWindowTime();
-        const TFrameTime main = MainWindowTime();
+        const TFrameTime window = windowTime();
         const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
-        if (bare.Milliseconds < 0 || main.Milliseconds < 0 || bareStart.Milliseconds < 0) {
+        if (bare.Milliseconds < 0 || window.Milliseconds < 0 || bareStart.Milliseconds < 0) {
             state.SkipWithError("a window did not paint");
             break;
         }
-        times.Add(bare, main);
+        times.Add(bare, window);
         bareProcess.push_back(bareStart.Milliseconds);
         bareProcessProcessor.push_back(bareStart.ProcessorMilliseconds);
-        state.SetIterationTime(main.Milliseconds / 1000);
+        state.SetIterationTime(window.Milliseconds / 1000);
     }
     if (times.Window.empty())
         return;
@@ -319,37 +319,18 @@ void BM_BuildToFirstShownWindow(benchmark::State& state) {
     state.counters["ratio_to_bare_process"] = Median(times.Window) / Median(bareProcess);
     state.counters["cpu_ratio_to_bare_process"] = Median(times.WindowProcessor) / Median(bareProcessProcessor);
 }
+
+// The main window.
+void BM_BuildToFirstShownWindow(benchmark::State& state) {
+    Environment();
+    TimeAgainstBare(state, MainWindowTime);
+}
 BENCHMARK(BM_BuildToFirstShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
-// Getting Started from the start of its building to its first painted frame over the
-// started main window, against a bare QWidget and a bare window's process, as above.
+// Getting Started over the started main window.
 void BM_GettingStartedToFirstShown(benchmark::State& state) {
     auto mainWindow = StartedWindow();
-    if (BareWindowTime().Milliseconds < 0 || GettingStartedTime(*mainWindow).Milliseconds < 0) {
-        state.SkipWithError("a window did not paint");
-        return;
-    }
-    TFrameTimes times;
-    std::vector<double> bareProcess, bareProcessProcessor;
-    for (auto _ : state) {
-        const TFrameTime bare = BareWindowTime();
-        const TFrameTime start = GettingStartedTime(*mainWindow);
-        const TProbeStart bareStart = StartProbe(QStringLiteral(NOMENTA_BARE_WINDOW_START), {});
-        if (bare.Milliseconds < 0 || start.Milliseconds < 0 || bareStart.Milliseconds < 0) {
-            state.SkipWithError("a window did not paint");
-            break;
-        }
-        times.Add(bare, start);
-        bareProcess.push_back(bareStart.Milliseconds);
-        bareProcessProcessor.push_back(bareStart.ProcessorMilliseconds);
-        state.SetIterationTime(start.Milliseconds / 1000);
-    }
-    if (times.Window.empty())
-        return;
-    ReportAgainstBare(state, times);
-    state.counters["bare_process_ms"] = Median(bareProcess);
-    state.counters["ratio_to_bare_process"] = Median(times.Window) / Median(bareProcess);
-    state.counters["cpu_ratio_to_bare_process"] = Median(times.WindowProcessor) / Median(bareProcessProcessor);
+    TimeAgainstBare(state, [&] { return GettingStartedTime(*mainWindow); });
 }
 BENCHMARK(BM_GettingStartedToFirstShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
