@@ -71,13 +71,33 @@ TCardFileSet ReadFiles(const std::string& folder) {
     return set;
 }
 
-void BM_WriteKAVCardFiles(benchmark::State& state) {
+// The card files' code page and the bench folder as data folder, ready before a
+// document is made with them.
+struct TBenchLocalisation {
+    TBenchLocalisation() {
+        localisation.DataFolder = folder.DataFolder();
+        localisation.LabelCodePage = 936;
+    }
     TBenchFolder folder;
     TLocalisation localisation;
-    localisation.DataFolder = folder.DataFolder();
-    localisation.LabelCodePage = 936;
-    TMTDataFile document(localisation);
-    NameAll(document);
+};
+
+// A KAV document with every label named (NameAll) over a bench folder of its own.
+struct TNamedDocument : TBenchLocalisation {
+    TNamedDocument() : document(localisation) { NameAll(document); }
+    // The card files written once to the card's label folder and read back: what the
+    // copies copy.
+    TCardFileSet WrittenFiles() {
+        document.WriteKAVCardFiles(folder.LabelFolder());
+        return ReadFiles(folder.LabelFolder());
+    }
+    TMTDataFile document;
+};
+
+void BM_WriteKAVCardFiles(benchmark::State& state) {
+    TNamedDocument bench;
+    const TBenchFolder& folder = bench.folder;
+    TMTDataFile& document = bench.document;
     for (auto _ : state) {
         if (document.WriteKAVCardFiles(folder.LabelFolder()) != kTransferSucceeded)
             state.SkipWithError("the card files could not be written");
@@ -113,14 +133,9 @@ bool PlainCopyFlushed(const TCardFileSet& files, const std::string& copyFolder) 
 }
 
 void BM_PlainCopyFlushed(benchmark::State& state) {
-    TBenchFolder folder;
-    TLocalisation localisation;
-    localisation.DataFolder = folder.DataFolder();
-    localisation.LabelCodePage = 936;
-    TMTDataFile document(localisation);
-    NameAll(document);
-    document.WriteKAVCardFiles(folder.LabelFolder());
-    const TCardFileSet files = ReadFiles(folder.LabelFolder());
+    TNamedDocument bench;
+    const TBenchFolder& folder = bench.folder;
+    const TCardFileSet files = bench.WrittenFiles();
     for (auto _ : state) {
         state.PauseTiming();
         RemoveCopies(files, folder.CopyFolder());
@@ -152,14 +167,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // the old copies would make it: the old files removed, then the same copy, and
 // "ratio_replace" compares with that.
 void BM_CardFilesAgainstPlainCopy(benchmark::State& state) {
-    TBenchFolder folder;
-    TLocalisation localisation;
-    localisation.DataFolder = folder.DataFolder();
-    localisation.LabelCodePage = 936;
-    TMTDataFile document(localisation);
-    NameAll(document);
-    document.WriteKAVCardFiles(folder.LabelFolder());
-    const TCardFileSet files = ReadFiles(folder.LabelFolder());
+    TNamedDocument bench;
+    const TBenchFolder& folder = bench.folder;
+    const TCardFileSet files = bench.WrittenFiles();
     std::vector<double> card, copy, replace;
     for (auto _ : state) {
         RemoveCopies(files, folder.CopyFolder());
@@ -174,7 +184,7 @@ void BM_CardFilesAgainstPlainCopy(benchmark::State& state) {
         replace.push_back(MillisecondsSince(start));
 
         start = std::chrono::steady_clock::now();
-        ok = document.WriteKAVCardFiles(folder.LabelFolder()) == kTransferSucceeded && ok;
+        ok = bench.document.WriteKAVCardFiles(folder.LabelFolder()) == kTransferSucceeded && ok;
         card.push_back(MillisecondsSince(start));
         if (!ok) {
             state.SkipWithError("the card files or a copy could not be written");
@@ -194,14 +204,9 @@ BENCHMARK(BM_CardFilesAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManua
 
 // The same bytes left to the page cache.
 void BM_PlainCopyCached(benchmark::State& state) {
-    TBenchFolder folder;
-    TLocalisation localisation;
-    localisation.DataFolder = folder.DataFolder();
-    localisation.LabelCodePage = 936;
-    TMTDataFile document(localisation);
-    NameAll(document);
-    document.WriteKAVCardFiles(folder.LabelFolder());
-    const TCardFileSet files = ReadFiles(folder.LabelFolder());
+    TNamedDocument bench;
+    const TBenchFolder& folder = bench.folder;
+    const TCardFileSet files = bench.WrittenFiles();
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.Names.size(); ++i)
             platform::WriteWholeFile(folder.CopyFolder() + files.Names[i], files.Bytes[i], false);

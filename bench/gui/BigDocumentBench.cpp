@@ -100,11 +100,5 @@ BENCHMARK(BM_HeaderClickSort100k)
 } // namespace nomenta
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nomenta::RunWindowBenchmarks(argc, argv);
 }

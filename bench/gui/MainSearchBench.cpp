@@ -82,13 +82,5 @@ BENCHMARK(BM_CollectHitsEveryLabel)->Unit(benchmark::kMillisecond);
 } // namespace nomenta
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Getting Started, which the window opens once shown, closes at once: nobody is there to answer it.
-    nomenta::SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nomenta::RunWindowBenchmarks(argc, argv, true);
 }

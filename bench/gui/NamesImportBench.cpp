@@ -87,12 +87,5 @@ BENCHMARK(BM_ImportPreviewApplied)->Unit(benchmark::kMillisecond);
 } // namespace nomenta
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    nomenta::SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nomenta::RunWindowBenchmarks(argc, argv, true);
 }

@@ -6,6 +6,7 @@
 #include "localisation/DateTime.h"
 #include "localisation/Localisation.h"
 #include "reports/ReportLayout.h"
+#include "support/BenchEnvironment.h"
 #include "ui/reports/FormReportPreview.h"
 
 #include <QApplication>
@@ -40,11 +41,5 @@ BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond);
 } // namespace nomenta
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nomenta::RunWindowBenchmarks(argc, argv);
 }

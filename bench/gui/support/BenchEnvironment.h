@@ -9,10 +9,15 @@
 #include "ui/main/FormMain.h"
 #include "ui/widgets/CommandLine.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/ModalWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QSize>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -45,6 +50,21 @@ inline std::unique_ptr<TfrmMain> StartedWindow(QSize size = {}) {
     window->show();
     QCoreApplication::processEvents();
     return window;
+}
+
+// The main of every window benchmark: offscreen unless a platform is named, one
+// application, then the benchmarks asked for. With rejectModalWindows every modal window
+// closes at once, as nobody is there to answer it (Getting Started among them).
+inline int RunWindowBenchmarks(int argc, char** argv, bool rejectModalWindows = false) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (rejectModalWindows)
+        SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace nomenta

@@ -6,6 +6,7 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/translation/TranslationGrid.h"
 
+#include "support/FileSizeLimit.h"
 #include "ui/main/MainWindowTestSupport.h"
 #include "ui/support/Screenshot.h"
 
@@ -25,10 +26,8 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <deque>
-#include <sys/resource.h>
 
 using namespace nomenta;
 using namespace nomenta::test;
@@ -45,28 +44,6 @@ void WriteText(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
-
-// Every write beyond the size fails, as on a full disk, for the life of the object.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*handler_)(int) = nullptr;
-};
 
 // Sets an environment variable, or removes it for an empty value.
 void SetEnvironment(const char* name, const QByteArray& value) {
@@ -609,7 +586,7 @@ private slots:
         int saved = 0;
         window_->Manager().OnSaved = [&saved](TLManager&, const std::string&) { ++saved; };
         {
-            TFileSizeLimit full(512);
+            testsupport::TFileSizeLimit full(512);
             QVERIFY(!window_->SaveFile());
         }
         QCOMPARE(prompts_.size(), std::size_t(1));
