@@ -127,8 +127,11 @@ bool TCardUpdate::Stage(const std::string& path, std::span<const std::uint8_t> b
     fs::remove(Utf8Path(file.Temporary), error);
     // Listed before the write, so that a temporary cut short by the failure goes too.
     staged_.push_back(file);
-    if (!platform::WriteWholeFile(file.Temporary, file.Bytes, true, error))
+    if (!platform::WriteWholeFile(file.Temporary, file.Bytes, false, error))
         return Problem(path, error, true);
+    // The device writes it while the next file is made; Commit waits for all of them
+    // together instead of once per file.
+    platform::StartWritingToDevice(std::span(&file.Temporary, 1));
     return true;
 }
 
@@ -138,6 +141,15 @@ bool TCardUpdate::Commit() {
     std::set<std::string> folders;
     for (const TStaged& file : staged_)
         folders.insert(FolderOf(file.Path));
+    // Every new file is on the card before anything old is replaced.
+    for (const TStaged& file : staged_) {
+        std::error_code error;
+        if (!platform::FlushFile(file.Temporary, error)) {
+            Problem(file.Path, error, true);
+            Discard();
+            return false;
+        }
+    }
     // The temporaries' entries reach the card before any old file is replaced.
     for (const std::string& folder : folders) {
         std::string why;

@@ -54,12 +54,14 @@ public:
     TCardUpdate(const TCardUpdate&) = delete;
     TCardUpdate& operator=(const TCardUpdate&) = delete;
 
-    // Writes bytes under the temporary name of path and flushes it; a temporary of that
-    // name left by an earlier run goes first. False with Problem() set on failure (the
-    // update has then failed: the caller discards it).
+    // Writes bytes under the temporary name of path and has the system start writing
+    // them to the card; a temporary of that name left by an earlier run goes first.
+    // False with Problem() set on failure (the update has then failed: the caller
+    // discards it).
     bool Stage(const std::string& path, std::span<const std::uint8_t> bytes);
-    // Renames every staged file over its old one, flushes the folders, then reads each
-    // file back from the card and compares it byte for byte. False with Problem() set.
+    // Flushes every staged file and the folders, renames every staged file over its
+    // old one, flushes the folders again, then reads each file back from the card and
+    // compares it byte for byte. False with Problem() set.
     // An update that has failed commits nothing.
     bool Commit();
     // Removes every temporary not yet renamed. Nothing once committed.

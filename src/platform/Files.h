@@ -57,6 +57,16 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
 // Where the system cannot drop cached pages, nothing.
 void StartReadingFromDevice(std::span<const std::string> paths);
 
+// Has the system start writing the files' data to the device in the background, so
+// that flushing them one by one after (FlushFile) waits for the device about once
+// rather than once per file. A file that cannot be opened is left for that flush to
+// report. Where the system offers no such start, nothing.
+void StartWritingToDevice(std::span<const std::string> paths);
+
+// Forces a file's data and size to the device (its folder's entry is not: see
+// SyncFolder). False with error set when the system reports that it could not.
+bool FlushFile(const std::string& path, std::error_code& error);
+
 // Flushes a folder's entries (new, renamed or removed files) to the device.
 bool SyncFolder(const std::string& folder, std::string* error = nullptr);
 

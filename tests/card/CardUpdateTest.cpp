@@ -96,6 +96,22 @@ TEST_F(CardUpdateTest, AFolderInAFilesPlaceFailsBeforeAnyFileIsReplaced) {
     EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
 }
 
+// The new files are flushed together at the commit: one that cannot be flushed (here it
+// has gone) fails the update before any old file is replaced.
+TEST_F(CardUpdateTest, ANewFileThatCannotBeFlushedFailsBeforeAnyFileIsReplaced) {
+    {
+        TCardUpdate update(model_);
+        ASSERT_TRUE(StageAll(update));
+        fs::remove(Utf8Path(TCardUpdate::TemporaryPathOf(model_ + "Label/UL01.UBL")));
+        EXPECT_FALSE(update.Commit());
+        EXPECT_EQ(update.Problem().Fault, TCardFault::WriteFailed);
+        EXPECT_TRUE(CardProblemText(update.Problem()).starts_with("Cannot write UL01.UBL: "))
+            << CardProblemText(update.Problem());
+        EXPECT_FALSE(update.Committed());
+    }
+    ExpectOldFilesOnly();
+}
+
 // A card that takes the writes but gives other bytes back fails the update.
 TEST_F(CardUpdateTest, AFileThatReadsBackDifferentlyFailsTheUpdate) {
     TCardUpdate update(model_);

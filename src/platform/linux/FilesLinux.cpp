@@ -345,4 +345,29 @@ void StartReadingFromDevice(std::span<const std::string> paths) {
     }
 }
 
+void StartWritingToDevice(std::span<const std::string> paths) {
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Only queued: the device takes the files' writes together.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+}
+
+bool FlushFile(const std::string& path, std::error_code& error) {
+    error.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        error.assign(errno, std::generic_category());
+    ::close(fd);
+    return ok;
+}
+
 } // namespace nomenta::platform

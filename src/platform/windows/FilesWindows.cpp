@@ -291,4 +291,18 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // No cached pages to drop (see above), so nothing to fetch ahead either.
 void StartReadingFromDevice(std::span<const std::string> /*paths*/) {}
 
+// Windows starts writing a file's data on its own; FlushFileBuffers waits for it.
+void StartWritingToDevice(std::span<const std::string> /*paths*/) {}
+
+bool FlushFile(const std::string& path, std::error_code& error) {
+    error.clear();
+    THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() || !::FlushFileBuffers(file.Get())) {
+        error = PortableError(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace nomenta::platform
