@@ -23,6 +23,11 @@ int ResolvedCodePage(int codePage) {
     return codePage == 0 ? SystemCodePage() : codePage;
 }
 
+// A byte that can end a code page 936 double-byte character.
+bool IsTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+
 // The card's rule over 8-bit text in code page 936, but for what a double-byte
 // character becomes: put gets each 16-bit value, putPair each double-byte character
 // other than the ideographic space. False when the text ends in a lead byte, which
@@ -36,8 +41,17 @@ bool ForEachCardValue(std::string_view text, const Put& put, const PutPair& putP
             put(byte);
             continue;
         }
-        if (byte < 0xA0) // no GB2312 character starts here; dropped on its own
+        if (byte < 0xA0) {
+            // No GB2312 character starts here. But 0x81 to 0x9F lead code page 936's
+            // characters beyond GB2312: with a trail byte after it the two are one
+            // character, which has no card code, rather than a dropped byte and an
+            // ASCII letter or a lead byte taking the next character's first byte.
+            // Any other such byte is dropped on its own.
+            if (byte == 0x80 || i == text.size() || !IsTrailByte(static_cast<unsigned char>(text[i])))
+                continue;
+            putPair(byte, static_cast<unsigned char>(text[i++]));
             continue;
+        }
         if (i == text.size()) {
             putPair(byte, 0);
             return false;

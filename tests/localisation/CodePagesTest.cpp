@@ -113,9 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TCardCase{"MiddleDotPairHasNoCode", Bytes({0xA1, 0xA4}), Bytes({0, 0})},
                     TCardCase{"DashPairHasNoCode", Bytes({0xA1, 0xAA, 'B'}), Bytes({0, 0, 'B', 0})},
                     TCardCase{"GbkOnlyCharacterHasNoCode", Bytes({0xAA, 0x40}), Bytes({0, 0})},
-                    TCardCase{"HighControlBytesDropped", Bytes({'A', 0x80, 0x9F, 'B'}), Bytes({'A', 0, 'B', 0})},
-                    // Dropped one by one: the byte after 0x81 is read on its own.
-                    TCardCase{"GbkLeadBelowA0Dropped", Bytes({0x81, 'C'}), Bytes({'C', 0})},
+                    // 0x80 stands alone (the euro sign); so does a byte from 0x81 to 0x9F
+                    // without a trail byte after it (0x7F and a blank are none, nor is the end).
+                    TCardCase{"HighControlBytesDropped", Bytes({'A', 0x80, 0x9F, 0x7F, 0x85, ' '}),
+                              Bytes({'A', 0, 0x7F, 0, ' ', 0})},
+                    TCardCase{"LoneLeadBelowA0AtEndDropped", Bytes({'A', 0x9F}), Bytes({'A', 0})},
+                    // From 0x81 up a byte with a trail after it leads a code page 936 character
+                    // beyond GB2312: the two are one character without a code, not a dropped
+                    // byte and the letter "C".
+                    TCardCase{"GbkLeadBelowA0IsOneCharacter", Bytes({0x81, 'C', 'D'}), Bytes({0, 0, 'D', 0})},
                     // The pair (lead, 0) is invalid in CP936: the lead reads as "?" (full-width on
                     // the card) and the 0 as U+0000, which has no code.
                     TCardCase{"LoneLeadAtEndPairedWithZero", Bytes({'A', 0xD6}), Bytes({'A', 0, 0xBF, 0xA3, 0, 0})},
@@ -224,28 +230,27 @@ TEST_P(WriteCardNameTest, GivesTheCardBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteCardNameTest,
-    testing::Values(TCardNameCase{"Empty", u"", 936, 0, ""},
-                    TCardNameCase{"LetterThenZhong", u"A\u4E2D", 936, 0, Bytes({0x41, 0, 0xD0, 0xD6})},
-                    TCardNameCase{"IdeographicSpaceIsABlank", u"\u3000", 936, 0, Bytes({0x20, 0})},
-                    TCardNameCase{"MiddleDotHasNoCode", u"\u00B7", 936, 0, Bytes({0, 0})},
-                    TCardNameCase{"SurrogatePairIsOneQuestionMark", u"a\U0001F600b", 936, 0,
-                                  Bytes({'a', 0, '?', 0, 'b', 0})},
-                    TCardNameCase{"LoneSurrogatesAreQuestionMarks", u"\xDC00\xD800", 936, 0, Bytes({'?', 0, '?', 0})},
-                    // Code page 936 characters outside GB2312 whose lead byte is below 0xA0: the lead
-                    // is dropped and the trail byte read on its own.
-                    TCardNameCase{"GbkOnlyAsciiTrailStays", u"\u4E02", 936, 0, Bytes({'@', 0})},
-                    TCardNameCase{"GbkOnlyHighTrailDropped", u"\u4E9D", 936, 0, ""},
-                    // ... or, from 0xA0 up, as the lead byte of the next character's first byte.
-                    TCardNameCase{"GbkOnlyTrailPairsWithTheNextCharacter", u"\u4EED\u4E2D", 936, 0,
-                                  Bytes({0xD6, 0xA1, 0xBF, 0xA3, 0, 0})},
-                    TCardNameCase{"MarksJoinTheLetter", u"u\u0308\u0304", 936, 0, Bytes({0xB5, 0xA8})},
-                    TCardNameCase{"CutAtAWholeCharacter", u"AB\u4E2D", 936, 5, Bytes({'A', 0, 'B', 0})},
-                    // The mark after the last character that fits still joins it.
-                    TCardNameCase{"MarkAfterTheCutJoinsTheLastCharacter", u"ABe\u0301", 936, 6,
-                                  Bytes({'A', 0, 'B', 0, 0xA6, 0xA8})},
-                    // Code page 1252 writes "é" as 0xE9, which the card reads as a lead byte paired with 0.
-                    TCardNameCase{"OtherCodePageTakesTheLongWay", u"caf\u00E9", 1252, 0,
-                                  Bytes({'c', 0, 'a', 0, 'f', 0, 0xBF, 0xA3, 0, 0})}),
+    testing::Values(
+        TCardNameCase{"Empty", u"", 936, 0, ""},
+        TCardNameCase{"LetterThenZhong", u"A\u4E2D", 936, 0, Bytes({0x41, 0, 0xD0, 0xD6})},
+        TCardNameCase{"IdeographicSpaceIsABlank", u"\u3000", 936, 0, Bytes({0x20, 0})},
+        TCardNameCase{"MiddleDotHasNoCode", u"\u00B7", 936, 0, Bytes({0, 0})},
+        TCardNameCase{"SurrogatePairIsOneQuestionMark", u"a\U0001F600b", 936, 0, Bytes({'a', 0, '?', 0, 'b', 0})},
+        TCardNameCase{"LoneSurrogatesAreQuestionMarks", u"\xDC00\xD800", 936, 0, Bytes({'?', 0, '?', 0})},
+        // Code page 936 characters outside GB2312 whose lead byte is below 0xA0, whatever
+        // their trail byte (0x40, 0x9B, 0xA0), are one character without a code each;
+        // the next character stays whole.
+        TCardNameCase{"GbkOnlyAsciiTrailIsNoLetter", u"\u4E02A", 936, 0, Bytes({0, 0, 'A', 0})},
+        TCardNameCase{"GbkOnlyHighTrail", u"\u4E9D", 936, 0, Bytes({0, 0})},
+        TCardNameCase{"GbkOnlyTrailLeavesTheNextCharacter", u"\u4EED\u4E2D", 936, 0, Bytes({0, 0, 0xD0, 0xD6})},
+        TCardNameCase{"MarksJoinTheLetter", u"u\u0308\u0304", 936, 0, Bytes({0xB5, 0xA8})},
+        TCardNameCase{"CutAtAWholeCharacter", u"AB\u4E2D", 936, 5, Bytes({'A', 0, 'B', 0})},
+        // The mark after the last character that fits still joins it.
+        TCardNameCase{"MarkAfterTheCutJoinsTheLastCharacter", u"ABe\u0301", 936, 6,
+                      Bytes({'A', 0, 'B', 0, 0xA6, 0xA8})},
+        // Code page 1252 writes "é" as 0xE9, which the card reads as a lead byte paired with 0.
+        TCardNameCase{"OtherCodePageTakesTheLongWay", u"caf\u00E9", 1252, 0,
+                      Bytes({'c', 0, 'a', 0, 'f', 0, 0xBF, 0xA3, 0, 0})}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- WideToCodePage and CodePageToWide ----
