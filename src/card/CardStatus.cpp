@@ -41,10 +41,10 @@ std::string CardStatusHint(TCardStatus status, const TLocalisation& localisation
     return texts.HintId < 0 ? std::string() : localisation.GetLangText(texts.HintId, texts.Hint);
 }
 
-void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,
-                        const platform::TDriveSources& sources) {
-    // An empty root is a reader without a mounted medium.
-    if (drive.RootPath.empty() || !platform::IsFatVolume(drive.RootPath, sources)) {
+namespace {
+
+void JudgeCardOnVolume(TRemovableDrive& drive, std::optional<TPanelFamily> family) {
+    if (!drive.FatVolume) {
         drive.Status = csNoCard;
         return;
     }
@@ -67,8 +67,25 @@ void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> fami
         drive.Status = csOk;
 }
 
+std::optional<TPanelFamily> FamilyOf(const TMTDataFile* document) {
+    return document ? std::optional<TPanelFamily>(document->PanelFamily()) : std::nullopt;
+}
+
+} // namespace
+
+void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,
+                        const platform::TDriveSources& sources) {
+    // An empty root is a reader without a mounted medium.
+    drive.FatVolume = !drive.RootPath.empty() && platform::IsFatVolume(drive.RootPath, sources);
+    JudgeCardOnVolume(drive, family);
+}
+
 void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document, const platform::TDriveSources& sources) {
-    JudgeCardForFamily(drive, document ? std::optional<TPanelFamily>(document->PanelFamily()) : std::nullopt, sources);
+    JudgeCardForFamily(drive, FamilyOf(document), sources);
+}
+
+void JudgeCardAgain(TRemovableDrive& drive, const TMTDataFile* document) {
+    JudgeCardOnVolume(drive, FamilyOf(document));
 }
 
 } // namespace nomenta

@@ -45,5 +45,10 @@ void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document, const platfo
 // The same with the panel family to match given directly; nullopt matches any known product.
 void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,
                         const platform::TDriveSources& sources);
+// Judges the drive again as JudgeCard did, but for its file system, which is taken as
+// JudgeCard found it (drive.FatVolume): only the card's "info.ini" is read again. For a
+// drive list that judges its drives every second and is told of every mount and unmount
+// (which list and judge the drives anew), so that the mount table is not read each time.
+void JudgeCardAgain(TRemovableDrive& drive, const TMTDataFile* document);
 
 } // namespace nomenta

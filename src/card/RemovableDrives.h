@@ -22,6 +22,7 @@ struct TRemovableDrive {
     // Set by JudgeCard. Until a drive is judged it counts as holding no card, so an
     // unjudged drive never passes as a usable card.
     TCardStatus Status = csNoCard;
+    bool FatVolume = false; // RootPath lies on a FAT volume, as JudgeCard last found
     std::int32_t Language = 0;
     std::int32_t Family = 2; // none until a card information file was read
     std::int32_t Product = 0;

@@ -96,6 +96,33 @@ TEST(JudgeCardTest, VerdictFollowsTheCardsFilesAsTheyChange) {
     EXPECT_EQ(drive.Status, csNoCard);
 }
 
+// A list told of every mount judges its drives again from the card's files alone: the
+// file system stays as the full judgement found it.
+TEST(JudgeCardTest, JudgingAgainRereadsTheCardsFilesOnTheVolumeFound) {
+    test::TFakeDrives fake;
+    const std::string fat = fake.AddCard("CARD");
+    const std::string other = fake.AddCard("DISK", false);
+    test::WriteCardInfo(other, "QZ80", "19", "3");
+    TRemovableDrive onFat, onOther;
+    onFat.RootPath = fat;
+    onOther.RootPath = other;
+    JudgeCard(onFat, nullptr, fake.Sources());
+    JudgeCard(onOther, nullptr, fake.Sources());
+    EXPECT_TRUE(onFat.FatVolume);
+    EXPECT_FALSE(onOther.FatVolume);
+    EXPECT_EQ(onFat.Status, csMissingFiles);
+
+    test::WriteCardInfo(fat, "QZ80", "19", "3");
+    JudgeCardAgain(onFat, nullptr);
+    JudgeCardAgain(onOther, nullptr);
+    EXPECT_EQ(onFat.Status, csOk);
+    EXPECT_EQ((TCardInfo{onFat.Language, onFat.Family, onFat.Product}), (TCardInfo{19, 0, 3}));
+    EXPECT_EQ(onOther.Status, csNoCard);
+    fs::remove(Utf8Path(CardEntryPath(CardModelFolder(fat), kCardInfoFileName)));
+    JudgeCardAgain(onFat, nullptr);
+    EXPECT_EQ(onFat.Status, csMissingFiles);
+}
+
 TEST(CardStatusTextsTest, TextsAndHintsWithTheirIds) {
     TLocalisation localisation;
     EXPECT_EQ(CardStatusText(csOk, localisation), "Ok");

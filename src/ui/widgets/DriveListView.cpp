@@ -256,7 +256,12 @@ void TDriveListView::UpdateCompatibility() {
         return;
     for (TRemovableDrive& drive : drives_) {
         const TCardStatus before = drive.Status;
-        JudgeCard(drive, document_, sources_);
+        // A watched list is rebuilt at every mount and unmount, which judge the file
+        // systems anew: the tick need not read the mount table again.
+        if (watcher_)
+            JudgeCardAgain(drive, document_);
+        else
+            JudgeCard(drive, document_, sources_);
         if (drive.Status != before) {
             timer_->stop();
             Rebuild();

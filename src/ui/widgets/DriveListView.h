@@ -93,7 +93,8 @@ public:
     // owner choose the focus (Rebuilt) and starts the timer again.
     void Rebuild();
     // The timer's tick: judges every drive again, in list order; at the first changed
-    // verdict the list is rebuilt. Nothing while paused.
+    // verdict the list is rebuilt. Nothing while paused. Once watching, the drives'
+    // file systems are taken as the last rebuild found them.
     void UpdateCompatibility();
     // Getting Started pauses the ticks while another page than the import page shows.
     void SetTicksPaused(bool paused) { ticksPaused_ = paused; }
