@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QTime>
 #include <QTimer>
 
@@ -38,7 +39,11 @@ namespace {
 // to grow, it would have the whole status bar laid out and repainted every time.
 class TClockPane : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit TClockPane(QWidget* parent) : QLabel(parent) {
+        // Filling its own background in the status bar's colour, it covers what lies
+        // behind: a new time repaints the pane alone, not the bar and its panes beneath.
+        setAutoFillBackground(true);
+    }
 
     void ShowText(const QString& text) {
         // Where every digit is as wide as the others, a time whose digits alone
@@ -78,6 +83,20 @@ private:
 
 } // namespace
 
+// The panes draw their own separators; the style's item frames would double them.
+// Through a style of the bar's own rather than a style sheet: a style sheet would style
+// every pane too, and make each new time of the clock cost several times as much to draw.
+class TFramelessItemsStyle : public QProxyStyle {
+public:
+    explicit TFramelessItemsStyle(QObject* owner) { setParent(owner); }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameStatusBarItem)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 TStatusPane::TStatusPane(QWidget* parent) : QLabel(parent) {}
 
 void TStatusPane::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -88,8 +107,7 @@ void TStatusPane::mouseDoubleClickEvent(QMouseEvent* event) {
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("stbMain"));
     setSizeGripEnabled(true);
-    // The panes draw their own separators; the style's item frames would double them.
-    setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    setStyle(new TFramelessItemsStyle(this));
     const auto pane = [this](const char* name) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
@@ -158,7 +176,22 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     timerClock->setSingleShot(true);
     timerClock->setTimerType(Qt::PreciseTimer);
     connect(timerClock, &QTimer::timeout, this, &TMainStatusBar::ShowTime);
+    ReadClockFormat();
     ShowTime();
+}
+
+void TMainStatusBar::ReadClockFormat() {
+    clockLocale_ = QLocale::system();
+    clockFormat_ = clockLocale_.timeFormat(QLocale::ShortFormat);
+    clockShowsSeconds_ = clockFormat_.contains(QLatin1Char('s'));
+}
+
+void TMainStatusBar::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) {
+        ReadClockFormat();
+        ShowTime();
+    }
 }
 
 void TMainStatusBar::SetProductText(const QString& text) {
@@ -171,14 +204,12 @@ void TMainStatusBar::SetKeyboardTexts(const QString& caps, const QString& num) {
 }
 
 void TMainStatusBar::ShowTime() {
-    const QLocale locale = QLocale::system();
     const QTime now = QTime::currentTime();
-    const QString text = locale.toString(now, QLocale::ShortFormat);
+    const QString text = clockLocale_.toString(now, clockFormat_);
     if (text != stbTime->text())
         static_cast<TClockPane*>(stbTime)->ShowText(text);
-    const bool showsSeconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
-    const int intoPeriod = showsSeconds ? now.msec() : now.second() * 1000 + now.msec();
-    const int period = showsSeconds ? 1000 : 60000;
+    const int intoPeriod = clockShowsSeconds_ ? now.msec() : now.second() * 1000 + now.msec();
+    const int period = clockShowsSeconds_ ? 1000 : 60000;
     // A little past the change; never more than 15 s ahead, so that a clock set by the
     // user or a machine woken from sleep is followed soon.
     timerClock->start(std::min(period - intoPeriod + 5, 15000));

@@ -3,6 +3,7 @@
 #include "document/LabelCategories.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QStatusBar>
 
 #include <cstdint>
@@ -54,7 +55,14 @@ public:
 signals:
     void productDoubleClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The user's locale and its short time format, read at construction and again when
+    // the system says the locale changed, not at every tick.
+    void ReadClockFormat();
+
     TStatusPane* stbPanelProduct;
     QLabel* stbTime;
     QLabel* stbInfo;
@@ -64,6 +72,9 @@ private:
     QProgressBar* pBarOverall;
     QLabel* imgOverall;
     QTimer* timerClock;
+    QLocale clockLocale_;
+    QString clockFormat_;
+    bool clockShowsSeconds_ = false;
 };
 
 } // namespace nomenta
