@@ -1,5 +1,6 @@
 #include "localisation/Folders.h"
 
+#include "base/Utf8.h"
 #include "base/Utf8Path.h"
 #include "support/TestPaths.h"
 
@@ -58,6 +59,32 @@ TEST_F(FoldersTest, OverlongFolderIsEmptyAndNotCreated) {
     EXPECT_FALSE(fs::exists(longFolder));
     EXPECT_EQ(DataFolder(), "");
     EXPECT_EQ(IniFilePath("Sub", "a.ini"), "");
+}
+
+// The limit counts characters: a Chinese folder name takes three bytes a character.
+TEST_F(FoldersTest, TheLengthLimitCountsCharactersNotBytes) {
+    const std::string chinese = "\xE6\xA0\x87"; // 标
+    std::string component;
+    for (int i = 0; i < 40; ++i)
+        component += chinese;
+    fs::path folder = documents_;
+    std::size_t characters = Utf8ToUtf16(Documents())->size();
+    // Below the 248 characters Windows allows a folder it makes.
+    while (characters + 1 + 40 <= 240) {
+        folder /= Utf8Path(component);
+        characters += 1 + 40;
+    }
+    ASSERT_GT(Utf8Text(folder).size(), 260u) << "the bytes alone would pass the limit";
+    setenv("NOMENTA_DOCUMENTS_DIR", Utf8Text(folder).c_str(), 1);
+    EXPECT_EQ(CommonDocumentsFolder(), Utf8Text(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // Past 260 characters it is refused and not made.
+    const fs::path longer = folder / Utf8Path(component) / Utf8Path(component);
+    ASSERT_GT(characters + 2 * (1 + 40), 260u);
+    setenv("NOMENTA_DOCUMENTS_DIR", Utf8Text(longer).c_str(), 1);
+    EXPECT_EQ(CommonDocumentsFolder(), "");
+    EXPECT_FALSE(fs::exists(longer));
 }
 
 TEST_F(FoldersTest, FolderThatCannotBeMadeIsEmpty) {
