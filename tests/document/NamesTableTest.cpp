@@ -549,6 +549,9 @@ TEST_F(NamesWorkbookTest, AWorkbookSavedByLibreOfficeImports) {
 TEST_F(NamesWorkbookTest, LibreOfficeReadsTheExportedCells) {
     if (!Installed("libreoffice"))
         GTEST_SKIP() << "LibreOffice is not installed";
+    // Names that look like the escapes of cell text must reach it as they are.
+    Label(C::KAVZone, 1).SetLabelName(u"_x0041_");
+    Label(C::KAVZone, 2).SetLabelName(u"_x005F_");
     const fs::path workbook = folder_ / "names.xlsx";
     std::string error;
     ASSERT_TRUE(WriteNamesFile(workbook.string(), document_, TNamesScope::AllCategories, error)) << error;
