@@ -14,6 +14,20 @@ namespace {
 // Paths longer than this do not fit the buffers of the settings and dialog code.
 constexpr std::size_t kMaxPath = 260;
 
+// A path's length as Windows counts it, in UTF-16 code units: the path is UTF-8 text,
+// in which a Chinese character takes three bytes but counts as one.
+std::size_t PathLength(const std::string& path) {
+    std::size_t units = 0;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units; // not a continuation byte: a character starts
+        if (byte >= 0xF0)
+            ++units; // beyond the Basic Multilingual Plane: a surrogate pair
+    }
+    return units;
+}
+
 bool MakeFolder(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(Utf8Path(path), error);
@@ -53,7 +67,7 @@ std::string SpecialFolderPath(TSpecialFolder folder) {
     }
     while (path.size() > 1 && path.back() == platform::PathSeparator())
         path.pop_back();
-    if (path.empty() || path.size() > kMaxPath || !MakeFolder(path))
+    if (path.empty() || PathLength(path) > kMaxPath || !MakeFolder(path))
         return {};
     return path;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Utf8Path.h"
 #include "cli/Command.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +10,21 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace nomenta::cli::test {
 
 // A command line test in a folder of its own, with the program's documents folder in it
 // (NOMENTA_DOCUMENTS_DIR), that runs nomenta-cli in-process and keeps what it printed.
+// The folder's name is not ASCII, as a Chinese user's folders are not: every path the
+// commands are given has to reach the file system intact.
 class TCliTestFolder : public testing::Test {
 protected:
     void SetUp() override {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("nomenta-cli-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+        folder_ = testsupport::TestFolderPath("nomenta-cli");
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "documents");
-        ::setenv("NOMENTA_DOCUMENTS_DIR", (folder_ / "documents").c_str(), 1);
+        ::setenv("NOMENTA_DOCUMENTS_DIR", Utf8Text(folder_ / "documents").c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("NOMENTA_DOCUMENTS_DIR");
@@ -35,7 +36,10 @@ protected:
         err_.str("");
         return RunCli(args, {out_, err_});
     }
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    // A file in the folder as the command line takes it: UTF-8 text.
+    std::string PathOf(const std::string& name) const { return Utf8Text(FilePath(name)); }
+    // The same for the file system calls of the test itself.
+    std::filesystem::path FilePath(const std::string& name) const { return folder_ / Utf8Path(name); }
 
     std::filesystem::path folder_;
     std::ostringstream out_, err_;

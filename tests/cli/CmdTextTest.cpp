@@ -1,3 +1,4 @@
+#include "base/Utf8Path.h"
 #include "cli/Command.h"
 
 #include "document/MTDataFile.h"
@@ -28,7 +29,7 @@ struct TextCommandCase {
 class TextCommand : public testing::TestWithParam<TextCommandCase> {
 protected:
     testsupport::TTemporaryFolder documents_;
-    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", documents_.Path().string()};
+    testsupport::TEnvironmentVariable documentsVariable_{"NOMENTA_DOCUMENTS_DIR", Utf8Text(documents_.Path())};
     testsupport::TEnvironmentVariable all_{"LC_ALL", nullptr};
     testsupport::TEnvironmentVariable messages_{"LC_MESSAGES", nullptr};
 };
@@ -83,7 +84,7 @@ class CommandsNeedingTexts : public testing::TestWithParam<std::tuple<TBrokenLan
 TEST_P(CommandsNeedingTexts, StopWithTheirOwnExitCodeWhenALanguageFileDidNotLoad) {
     const auto& [command, broken] = GetParam();
     testsupport::TTemporaryFolder documents;
-    testsupport::TEnvironmentVariable documentsVariable("NOMENTA_DOCUMENTS_DIR", documents.Path().string());
+    testsupport::TEnvironmentVariable documentsVariable("NOMENTA_DOCUMENTS_DIR", Utf8Text(documents.Path()));
     testsupport::TEnvironmentVariable lang("LANG", "en_US.UTF-8");
     testsupport::TEnvironmentVariable all("LC_ALL", nullptr);
     const auto languages = documents.Path() / "Orvanex Security Systems/Touchscreen Nomenta/Languages";
@@ -111,16 +112,16 @@ TEST_P(CommandsNeedingTexts, StopWithTheirOwnExitCodeWhenALanguageFileDidNotLoad
         TLocalisation localisation;
         TMTDataFile document(localisation);
         document.FillWithEnglishNames();
-        document.SaveToFile((work / "doc.mtl").string());
+        document.SaveToFile(Utf8Text(work / "doc.mtl"));
     }
     std::vector<std::string> args;
     for (const std::string& arg : command.Args) {
         if (arg == "{doc}")
-            args.push_back((work / "doc.mtl").string());
+            args.push_back(Utf8Text(work / "doc.mtl"));
         else if (arg == "{out}")
-            args.push_back((work / "out").string());
+            args.push_back(Utf8Text(work / "out"));
         else if (arg == "{card}")
-            args.push_back((work / "card").string());
+            args.push_back(Utf8Text(work / "card"));
         else
             args.push_back(arg);
     }

@@ -170,7 +170,7 @@ TEST_P(CommandUsage, IsAnErrorWithExitCode2) {
     EXPECT_EQ(Run(args), ExitUsage);
     EXPECT_EQ(out_.str(), "");
     EXPECT_NE(err_.str().find("nomenta-cli: "), std::string::npos) << err_.str();
-    EXPECT_FALSE(fs::exists(PathOf("x.mtl")));
+    EXPECT_FALSE(fs::exists(FilePath("x.mtl")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +206,7 @@ TEST_F(DocumentCommandsTest, FilesWithoutADocumentExitWith3) {
         EXPECT_EQ(err_.str(), "Cannot open Nomenta file.\n");
         EXPECT_EQ(out_.str(), "");
     }
-    EXPECT_FALSE(fs::exists(PathOf("out.csv")));
+    EXPECT_FALSE(fs::exists(FilePath("out.csv")));
     // The header reader does not judge the content: it reports what it found.
     ASSERT_EQ(Run({"header", path}), ExitOk);
     EXPECT_EQ(out_.str(), "family=2 language=0\n");
@@ -365,11 +365,11 @@ TEST_P(ExportOverTheDocument, IsRefusedAndChangesNothing) {
     const Bytes before = ReadBytes(path);
     fs::path output;
     try {
-        output = GetParam().OutputFor(path, folder_);
+        output = GetParam().OutputFor(Utf8Path(path), folder_);
     } catch (const fs::filesystem_error& e) {
         GTEST_SKIP() << "this file system makes no such link: " << e.what();
     }
-    EXPECT_EQ(Run({"names", path, "--export", output.string()}), ExitUsage);
+    EXPECT_EQ(Run({"names", path, "--export", Utf8Text(output)}), ExitUsage);
     EXPECT_NE(err_.str().find("is the label file itself"), std::string::npos) << err_.str();
     EXPECT_EQ(ReadBytes(path), before);
 }
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ExportOverTheDocument,
 
 TEST_F(DocumentCommandsTest, ExportToAnotherFileStillWorks) {
     const std::string path = SmallDocument();
-    fs::copy_file(path, PathOf("copy.mtl"));
+    fs::copy_file(Utf8Path(path), FilePath("copy.mtl"));
     // Same content, another file: not the document.
     EXPECT_EQ(Run({"names", path, "--export", PathOf("copy.mtl")}), ExitOk) << err_.str();
     EXPECT_EQ(ReadText(PathOf("copy.mtl")).rfind("category,number,name\r\n", 0), 0u);

@@ -102,7 +102,7 @@ TEST_P(ReportCommandUsageTest, RefusesWithoutWriting) {
             args.push_back(arg);
     }
     if (GetParam().Exit == ExitNotADocument)
-        std::ofstream(PathOf("not.mtl")) << "not a label file at all";
+        std::ofstream(FilePath("not.mtl")) << "not a label file at all";
     EXPECT_EQ(Run(args), GetParam().Exit);
     EXPECT_NE(err_.str().find(GetParam().Message), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(folder_ / "out.pdf"));

@@ -3,6 +3,7 @@
 #include "base/Csv.h"
 #include "document/MTDataFile.h"
 #include "document/xlsx/Workbook.h"
+#include "document/xlsx/Xstring.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
@@ -249,6 +250,76 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Workbooks ---
 
+// Cell text escapes, as spreadsheet programs write them into a workbook.
+struct TXstringCase {
+    const char* name;
+    std::string written; // as the <t> element holds it
+    std::string text;    // what it stands for
+    friend void PrintTo(const TXstringCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class XstringEscapes : public testing::TestWithParam<TXstringCase> {};
+
+TEST_P(XstringEscapes, DecodeToTheirText) {
+    EXPECT_EQ(xlsx::DecodeXstring(GetParam().written), GetParam().text);
+}
+
+// Whatever the text, what is written for it reads back as it.
+TEST_P(XstringEscapes, TheTextWrittenAgainReadsBack) {
+    const std::string written = xlsx::EncodeXstring(GetParam().text);
+    EXPECT_EQ(xlsx::DecodeXstring(written), GetParam().text) << written;
+    EXPECT_EQ(xlsx::DecodeXstring(xlsx::EncodeXstring(GetParam().written)), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XstringEscapes,
+    testing::Values(
+        TXstringCase{"Plain", "Hall 1_a x0041", "Hall 1_a x0041"},
+        TXstringCase{"CarriageReturn", "Line_x000D_Two", "Line\rTwo"},
+        TXstringCase{"LowerCaseDigits", "a_x000d__x6807_", "a\r\xE6\xA0\x87"},
+        TXstringCase{"EscapedUnderscore", "_x005F_x0041_", "_x0041_"},
+        TXstringCase{"EscapedUnderscoreLowerCase", "_x005f_x0041_", "_x0041_"},
+        TXstringCase{"AtStartAndEnd", "_x0009_mid_x0041_", "\tmidA"}, TXstringCase{"Adjacent", "_x0041__x0042_", "AB"},
+        // The closing underscore of one escape opens no second one.
+        TXstringCase{"SharedUnderscore", "_x0041_x0042_", "Ax0042_"},
+        TXstringCase{"Nul", "a_x0000_b", std::string("a\0b", 3)}, TXstringCase{"ShortIsKept", "_x12_", "_x12_"},
+        TXstringCase{"NotHexIsKept", "_xZZZZ_", "_xZZZZ_"}, TXstringCase{"UnclosedIsKept", "ab_x0041", "ab_x0041"},
+        TXstringCase{"FiveDigitsAreKept", "_x00041_", "_x00041_"}, TXstringCase{"CapitalXIsKept", "_X0041_", "_X0041_"},
+        TXstringCase{"KeptThenEscape", "_x12__x0041_", "_x12_A"},
+        TXstringCase{"SurrogatePair", "smile _xD83D__xDE00_", "smile \xF0\x9F\x98\x80"},
+        TXstringCase{"UnpairedSurrogate", "a_xDE00_b",
+                     "a\xEF\xBF\xBD"
+                     "b"},
+        TXstringCase{"NonCharacter", "_xFFFF_", "\xEF\xBF\xBF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TEncodeCase {
+    const char* name;
+    std::string text;
+    std::string written;
+    friend void PrintTo(const TEncodeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class XstringWriting : public testing::TestWithParam<TEncodeCase> {};
+
+TEST_P(XstringWriting, EscapesWhatXmlOrAReaderWouldChange) {
+    EXPECT_EQ(xlsx::EncodeXstring(GetParam().text), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XstringWriting,
+    testing::Values(TEncodeCase{"Plain", "a_b _x _x00_ \xE5\xA4\xA7", "a_b _x _x00_ \xE5\xA4\xA7"},
+                    TEncodeCase{"TabAndLineFeedStay", "a\tb\nc", "a\tb\nc"},
+                    TEncodeCase{"ControlCharacters", "a\rb\x01", "a_x000D_b_x0001_"},
+                    TEncodeCase{"LooksLikeAnEscape", "_x0041_", "_x005F_x0041_"},
+                    // Both underscores open an escape, the second also closing the first.
+                    TEncodeCase{"TwoSharingAnUnderscore", "_x0041_x0042_", "_x005F_x0041_x005F_x0042_"},
+                    // The carriage return is written as "_x000D_", whose underscore would
+                    // close "_x0041".
+                    TEncodeCase{"ClosedByAnEscapedCharacter", "SKU_x0041\r", "SKU_x005F_x0041_x000D_"},
+                    TEncodeCase{"NonCharacters", "\xEF\xBF\xBE\xEF\xBF\xBF", "_xFFFE__xFFFF_"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NamesTableTest, ABuildWithoutWorkbooksSaysSo) {
     if (xlsx::Supported())
         GTEST_SKIP() << "this build reads and writes .xlsx";
@@ -347,6 +418,49 @@ TEST_F(NamesWorkbookTest, CellsOutsideRowsArePassedOver) {
     EXPECT_EQ(table.Rows[1].Fields, (std::vector<std::string>{"KAVZone", "4", ""}));
 }
 
+// Escapes in shared strings, inline strings and a formula's text are decoded, each <t>
+// on its own; the decoded name then goes through the rule of a typed name, which in a
+// Chinese document shows a carriage return as a blank.
+TEST_F(NamesWorkbookTest, CellTextEscapesAreDecodedBeforeTheImport) {
+    TNamesTable table;
+    std::string error;
+    ASSERT_EQ(ReadNamesFile(DataPath("names-escapes.xlsx"), table, error), TNamesReadResult::Read) << error;
+    ASSERT_EQ(table.Rows.size(), 6u);
+    EXPECT_EQ(table.Rows[1].Fields, (std::vector<std::string>{"KAVZone", "1", "Line\rTwo"}));
+    EXPECT_EQ(table.Rows[2].Fields[2], "_x0041_B");
+    EXPECT_EQ(table.Rows[3].Fields[2], "大门");
+    EXPECT_EQ(table.Rows[4].Fields[2], "A1");
+    EXPECT_EQ(table.Rows[5].Fields[2], "_x0041_");
+
+    TNamesImportPlan plan;
+    ASSERT_TRUE(PlanNamesImport(document_, table, TNamesScope::DocumentFamily, plan, error)) << error;
+    EXPECT_TRUE(plan.Refused.empty());
+    ASSERT_EQ(plan.Changes.size(), 5u);
+    EXPECT_EQ(plan.Changes[0].GivenName, u"Line\rTwo");
+    EXPECT_EQ(plan.Changes[0].NewName, u"Line\u3000Two");
+    ApplyNamesImport(document_, plan);
+    EXPECT_EQ(Label(C::KAVZone, 0).LabelName(), u"Line\u3000Two");
+    EXPECT_EQ(Label(C::KAVZone, 1).LabelName(), u"_x0041_B");
+}
+
+// The library that writes workbooks leaves a text that looks like an escape as it is;
+// without the underscore escaped, "_x0041_" would come back as "A".
+TEST_F(NamesWorkbookTest, NamesThatLookLikeEscapesExportAsTheyAre) {
+    const std::vector<std::u16string> names{u"_x0041_",       u"_x005F_x0041_",   u"a\rb\x01",     u"SKU_x0041\r",
+                                            u"_x0041_x0042_", u"tab\tline\nfeed", u"\uFFFF_x6807_"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        Label(C::KAVZone, i).SetLabelName(names[i]);
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(NamesXlsxBytes(document_, TNamesScope::DocumentFamily, bytes, error)) << error;
+    TNamesTable table;
+    ASSERT_TRUE(ParseNamesXlsx(bytes, table, error)) << error;
+    const auto rows = NamesExportRows(document_, TNamesScope::DocumentFamily);
+    ASSERT_EQ(table.Rows.size(), rows.size() + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(table.Rows[r + 1].Fields[2], rows[r].Name) << "row " << r + 2;
+}
+
 TEST_F(NamesWorkbookTest, RefusedRowsAreNamedByRow) {
     Bytes bytes;
     std::string error;
@@ -435,6 +549,9 @@ TEST_F(NamesWorkbookTest, AWorkbookSavedByLibreOfficeImports) {
 TEST_F(NamesWorkbookTest, LibreOfficeReadsTheExportedCells) {
     if (!Installed("libreoffice"))
         GTEST_SKIP() << "LibreOffice is not installed";
+    // Names that look like the escapes of cell text must reach it as they are.
+    Label(C::KAVZone, 1).SetLabelName(u"_x0041_");
+    Label(C::KAVZone, 2).SetLabelName(u"_x005F_");
     const fs::path workbook = folder_ / "names.xlsx";
     std::string error;
     ASSERT_TRUE(WriteNamesFile(workbook.string(), document_, TNamesScope::AllCategories, error)) << error;

@@ -1,6 +1,8 @@
 #include "reports/ReportExport.h"
 
+#include "base/Utf8Path.h"
 #include "platform/Files.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 namespace nomenta {
 namespace {
@@ -177,11 +178,12 @@ TEST(XlsExport, CellsInAWorkbookStreamOfACompoundFile) {
     EXPECT_EQ(cells.size(), 4u + 3u * 300u);
 }
 
+// In a folder whose name is not ASCII (and holds a blank): the writers get their path as
+// UTF-8 text, and the tools below get it quoted.
 class ReportFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("nomenta-reports-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = testsupport::TestFolderPath("nomenta-reports");
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -190,9 +192,25 @@ protected:
     static bool Installed(const std::string& program) {
         return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
     }
+    // The path as a word of a shell command (test paths hold no single quote).
+    static std::string Quoted(const fs::path& path) { return "'" + Utf8Text(path) + "'"; }
+    // The path as a file URL, every byte but the unreserved ones percent-encoded.
+    static std::string FileUrl(const fs::path& path) {
+        std::string url = "file://";
+        for (const unsigned char c : Utf8Text(path)) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+                c == '_' || c == '.' || c == '~') {
+                url += static_cast<char>(c);
+            } else {
+                constexpr char kDigits[] = "0123456789ABCDEF";
+                url += {'%', kDigits[c >> 4], kDigits[c & 0xF]};
+            }
+        }
+        return url;
+    }
     std::string Run(const std::string& command) {
         const fs::path out = folder_ / "command-output";
-        const int status = std::system((command + " >" + out.string() + " 2>&1").c_str());
+        const int status = std::system((command + " >" + Quoted(out) + " 2>&1").c_str());
         EXPECT_EQ(status, 0) << command << "\n" << ReadText(out);
         return ReadText(out);
     }
@@ -202,23 +220,23 @@ protected:
     fs::path Convert(const fs::path& file, const std::string& filter, const std::string& extension) {
         const fs::path profile = folder_ / "lo-profile";
         const fs::path out = folder_ / "converted";
-        Run("libreoffice -env:UserInstallation=file://" + profile.string() + " --headless --convert-to '" + filter +
-            "' --outdir " + out.string() + " " + file.string());
-        const fs::path converted = out / (file.stem().string() + "." + extension);
+        Run("libreoffice -env:UserInstallation=" + FileUrl(profile) + " --headless --convert-to '" + filter +
+            "' --outdir " + Quoted(out) + " " + Quoted(file));
+        const fs::path converted = out / Utf8Path(Utf8Text(file.stem()) + "." + extension);
         EXPECT_TRUE(fs::exists(converted)) << converted;
         return converted;
     }
     std::vector<std::string> FilesInFolder() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8Text(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
     bool Write(TReportFormat format, const std::vector<TReportTable>& tables, const fs::path& path,
                std::string& error) {
         const TReportLayout layout = LayOutReport(tables, kTexts);
-        return WriteReport(format, layout, tables.front(), kDataTexts, path.string(), error);
+        return WriteReport(format, layout, tables.front(), kDataTexts, Utf8Text(path), error);
     }
 
     fs::path folder_;
@@ -230,8 +248,8 @@ TEST_F(ReportFileTest, PdfHoldsEveryPageFooterAndTheChineseNames) {
     const fs::path pdf = folder_ / "report.pdf";
     std::string error;
     ASSERT_TRUE(Write(TReportFormat::Pdf, {Table(0, 8), Table(1, 120, "用户"), Table(2, 30)}, pdf, error)) << error;
-    EXPECT_NE(Run("pdfinfo " + pdf.string()).find("Pages:           4\n"), std::string::npos);
-    const std::string text = Run("pdftotext -layout " + pdf.string() + " -");
+    EXPECT_NE(Run("pdfinfo " + Quoted(pdf)).find("Pages:           4\n"), std::string::npos);
+    const std::string text = Run("pdftotext -layout " + Quoted(pdf) + " -");
     for (int page = 1; page <= 4; ++page)
         EXPECT_EQ(Occurrences(text, "Page " + std::to_string(page) + "/4"), 1u) << page;
     EXPECT_NE(text.find("用户张三 120"), std::string::npos);
@@ -278,9 +296,9 @@ TEST_F(ReportFileTest, AWordProcessorBreaksTheRtfPagesWhereTheLayoutDoes) {
     const std::size_t pages = LayOutReport(tables, kTexts).Pages.size();
     ASSERT_EQ(pages, 5u);
     const fs::path pdf = Convert(rtf, "pdf", "pdf");
-    EXPECT_NE(Run("pdfinfo " + pdf.string()).find("Pages:           5\n"), std::string::npos);
+    EXPECT_NE(Run("pdfinfo " + Quoted(pdf)).find("Pages:           5\n"), std::string::npos);
     // Each page ends with its own footer.
-    const std::string text = Run("pdftotext -layout " + pdf.string() + " -");
+    const std::string text = Run("pdftotext -layout " + Quoted(pdf) + " -");
     std::size_t at = 0;
     for (int page = 1; page <= 5; ++page) {
         const std::size_t footer = text.find("Page " + std::to_string(page) + "/5", at);
@@ -301,12 +319,12 @@ TEST_P(ReportWriteFailureTest, NamesTheFileAndLeavesNothingBehind) {
     fs::create_directories(target / "inside");
     std::string error;
     EXPECT_FALSE(Write(GetParam(), {Table(2, 5)}, target, error));
-    EXPECT_NE(error.find("\"" + target.string() + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + Utf8Text(target) + "\""), std::string::npos) << error;
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"report.out"});
     EXPECT_TRUE(fs::is_directory(target / "inside"));
 
     EXPECT_FALSE(Write(GetParam(), {Table(2, 5)}, folder_ / "missing" / "report.out", error));
-    EXPECT_NE(error.find((fs::path("missing") / "report.out").string() + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(Utf8Text(fs::path("missing") / "report.out") + "\""), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReportWriteFailureTest,

@@ -92,3 +92,22 @@ write("names-cell-outside-row.xlsx", sheet(
     '<c t="inlineStr"><is><t>stray</t></is></c>'
     '<row r="2"><c r="A2" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B2"><v>4</v></c></row>'),
     strings(HEADER_STRINGS))
+
+# Cell texts with escapes: a carriage return in a shared string, lower-case digits, a
+# literal "_x0041_" (its underscore escaped) beside an escape in the next run, an escape
+# cut in two by runs (each run is read on its own, so it stays), a formula's text, and
+# an escaped letter in the category.
+write("names-escapes.xlsx", sheet(
+    HEADER_ROW +
+    '<row r="2"><c r="A2" t="inlineStr"><is><t>_x004B_AVZone</t></is></c><c r="B2"><v>1</v></c>'
+    '<c r="C2" t="s"><v>3</v></c></row>'
+    '<row r="3"><c r="A3" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B3"><v>2</v></c>'
+    '<c r="C3" t="inlineStr"><is><r><t>_x005F_x0041_</t></r><r><t>_x0042_</t></r></is></c></row>'
+    '<row r="4"><c r="A4" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B4"><v>3</v></c>'
+    '<c r="C4" t="s"><v>4</v></c></row>'
+    '<row r="5"><c r="A5" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B5"><v>4</v></c>'
+    '<c r="C5" t="str"><f>"_x0041_"&amp;1</f><v>_x0041_1</v></c></row>'
+    '<row r="6"><c r="A6" t="inlineStr"><is><t>KAVZone</t></is></c><c r="B6"><v>5</v></c>'
+    '<c r="C6" t="s"><v>5</v></c></row>'),
+    strings(HEADER_STRINGS + '<si><t>Line_x000D_Two</t></si><si><t>_x5927__x95e8_</t></si>'
+            '<si><r><t>_x00</t></r><r><t>41_</t></r></si>'))

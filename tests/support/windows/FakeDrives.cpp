@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace nomenta::test {
@@ -111,9 +113,17 @@ void TFakeDrives::WriteTable() const {
     for (const TDrive& drive : Drives)
         text += drive.Letter + "|" + KindName(drive.Kind) + "|" + drive.FileSystem + "|" + drive.Label + "|" +
                 drive.Root + "\r\n";
-    if (!platform::WriteFileAtomically(Sources().DriveTable,
-                                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}))
-        throw std::runtime_error("cannot write the drive table in " + Base);
+    // A drive watcher under test reads the table every few milliseconds, and while it has
+    // the file open (sharing no deletion) Windows refuses to replace it: a refused write
+    // is tried again a little later.
+    for (int attempt = 0;; ++attempt) {
+        if (platform::WriteFileAtomically(Sources().DriveTable,
+                                          {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}))
+            return;
+        if (attempt == 50)
+            throw std::runtime_error("cannot write the drive table in " + Base);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace nomenta::test

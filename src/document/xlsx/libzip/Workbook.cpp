@@ -3,6 +3,8 @@
 // kMaxPartBytes), libxlsxwriter writes.
 #include "document/xlsx/Workbook.h"
 
+#include "document/xlsx/Xstring.h"
+
 #include "platform/Files.h"
 
 #include <expat.h>
@@ -237,8 +239,8 @@ protected:
     void End(std::string_view) override {}
 };
 
-// Shared strings: each <si> is one text, the <t> of its runs joined; the phonetic
-// hints (<rPh>) are no part of it.
+// Shared strings: each <si> is one text, the <t> of its runs joined, each with its
+// escapes decoded; the phonetic hints (<rPh>) are no part of it.
 class TSharedStringsReader : public TPartReader {
 public:
     std::vector<std::string> Strings;
@@ -252,10 +254,14 @@ protected:
             ++phoneticDepth_;
         } else if (name == "t" && inItem_ && phoneticDepth_ == 0) {
             inText_ = true;
+            text_.clear();
         }
     }
     void End(std::string_view name) override {
         if (name == "t") {
+            // Each <t> is escaped on its own: an escape never spans two runs.
+            if (inText_)
+                current_ += DecodeXstring(text_);
             inText_ = false;
         } else if (name == "rPh") {
             if (phoneticDepth_ > 0)
@@ -270,7 +276,7 @@ protected:
     }
     void Text(std::string_view text) override {
         if (inText_)
-            current_ += text;
+            text_ += text;
     }
 
 private:
@@ -278,6 +284,7 @@ private:
     bool inText_ = false;
     int phoneticDepth_ = 0;
     std::string current_;
+    std::string text_; // of the <t> being read, as written
 };
 
 // "B12" -> 1 (column B); nothing for a reference without letters or beyond XFD.
@@ -354,6 +361,7 @@ protected:
             ++phoneticDepth_;
         } else if (inInline_ && name == "t" && phoneticDepth_ == 0) {
             inInlineText_ = true;
+            runText_.clear();
         }
     }
 
@@ -365,6 +373,8 @@ protected:
         } else if (name == "v") {
             inValue_ = false;
         } else if (name == "t") {
+            if (inInlineText_)
+                inlineText_ += DecodeXstring(runText_);
             inInlineText_ = false;
         } else if (name == "rPh") {
             if (phoneticDepth_ > 0)
@@ -388,7 +398,7 @@ protected:
         if (inValue_)
             value_ += text;
         else if (inInlineText_)
-            inlineText_ += text;
+            runText_ += text;
     }
 
 private:
@@ -406,8 +416,10 @@ private:
             text = NumberText(value_);
         } else if (type_ == "b") {
             text = value_ == "1" ? "TRUE" : value_ == "0" ? "FALSE" : value_;
+        } else if (type_ == "str") {
+            text = DecodeXstring(value_); // a formula's text, escaped like any cell text
         } else {
-            text = std::move(value_); // "str" (a formula's text), "e" (an error), "d" (a date)
+            text = std::move(value_); // "e" (an error), "d" (a date)
         }
         if (text.empty())
             return;
@@ -431,7 +443,8 @@ private:
     std::size_t column_ = 0;
     std::string type_;
     std::string value_;
-    std::string inlineText_;
+    std::string inlineText_; // the runs read so far, decoded
+    std::string runText_;    // of the <t> being read, as written
     TSheetRow row_;
 };
 
@@ -578,9 +591,12 @@ bool WriteWorkbook(std::string_view sheetName, const std::vector<std::vector<TCe
                     std::from_chars(cell.Value.data(), cell.Value.data() + cell.Value.size(), number);
                 failed = ec2 == std::errc() && end == cell.Value.data() + cell.Value.size()
                              ? worksheet_write_number(sheet, row, column, number, format)
-                             : worksheet_write_string(sheet, row, column, cell.Value.c_str(), format);
+                             : worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(), format);
             } else if (!cell.Value.empty()) {
-                failed = worksheet_write_string(sheet, row, column, cell.Value.c_str(), format);
+                // The library escapes control characters but leaves a text that looks like
+                // an escape ("_x0041_") as it is, which every reader then takes for "A":
+                // the text goes to it escaped already, and it finds nothing left to escape.
+                failed = worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(), format);
             }
         }
     }
