@@ -7,6 +7,7 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "ui/main/LabelChangeCommand.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"

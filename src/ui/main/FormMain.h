@@ -33,6 +33,7 @@ class TMTDataFile;
 class TQZLabel;
 struct TLabelStateChange;
 struct TNamesImportPlan;
+struct TUndoStepName;
 
 // The main window: owner of the one label document for the whole run, of the settings
 // and the recent files. It shows the document's labels in nine tabs of label grids and
@@ -82,7 +83,8 @@ public:
 
     // The entry for any change of label names and status flags made outside the grids
     // (a names import): the whole change becomes one step of Edit > Undo, shown as
-    // "Undo <commandText>" (a localised text, the name of the command that made it).
+    // "Undo <name>" (the caption of the command that made it, looked up in the interface
+    // language each time the menu is named).
     // Open label edits are committed first; then the names and status flags of labels
     // are noted, change runs (it changes labels through TQZLabel's own operations, such
     // as SetLabelName, CommitName and SetStatus), and when any of them differs afterwards
@@ -90,7 +92,7 @@ public:
     // change may touch: a change to another is not undone. The grids, the counters and
     // the search follow. change must not free or replace labels (New, Open, a change of
     // panel family), since steps keep pointers to them.
-    void ChangeLabels(const QString& commandText, const std::vector<TQZLabel*>& labels,
+    void ChangeLabels(const TUndoStepName& name, const std::vector<TQZLabel*>& labels,
                       const std::function<void()>& change);
     // Edit > Undo and Redo; nothing when there is nothing to undo or redo. Open label
     // edits are committed first. Back at the last save (or open) the document counts as
@@ -232,8 +234,8 @@ private:
     // document was saved, or the user chose not to).
     bool AskToSaveChanges();
     void LabelTextCommitted();
-    // A change of label names and statuses as one step of the undo stack, named text.
-    void RecordLabelChange(const QString& text, const std::vector<TQZLabel*>& labels,
+    // A change of label names and statuses as one step of the undo stack, named name.
+    void RecordLabelChange(const TUndoStepName& name, const std::vector<TQZLabel*>& labels,
                            const std::function<void()>& change);
     // After an undo, a redo or a change from outside the grids: the rows, the counters
     // and the search follow the labels.
@@ -243,9 +245,11 @@ private:
     int TabShowingAny(const std::vector<TLabelStateChange>& changes) const;
     // The labels are about to be replaced or were replaced: no step may refer to them.
     void ClearUndo();
+    // The texts of Edit > Undo and Redo, in the interface language of now: also the
+    // steps' names are looked up here, so that a language reload renames them.
     void UpdateUndoActions();
     // The name of a grid's change in Edit > Undo: the caption of the grid's command.
-    QString ChangeName(TLabelChangeKind kind) const;
+    static TUndoStepName ChangeName(TLabelChangeKind kind);
     void ShowFileError(const QString& message);
     // The window a message box belongs over: the topmost modal window (the transfer's
     // progress window stays on top, and a box under it could not be reached), else this.

@@ -3,6 +3,7 @@
 #include "document/QZLabel.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace nomenta {
 
@@ -33,9 +34,10 @@ std::vector<TLabelStateChange> TLabelChangeRecorder::Changes() const {
     return changes;
 }
 
-TLabelChangeCommand::TLabelChangeCommand(const QString& text, std::vector<TLabelStateChange> changes,
+TLabelChangeCommand::TLabelChangeCommand(TUndoStepName name, std::vector<TLabelStateChange> changes,
                                          std::function<void(const std::vector<TQZLabel*>& labels)> restored)
-    : QUndoCommand(text), changes_(std::move(changes)), restored_(std::move(restored)) {}
+    : QUndoCommand(QString::fromStdU16String(name.EnglishDefault)), name_(std::move(name)),
+      changes_(std::move(changes)), restored_(std::move(restored)) {}
 
 void TLabelChangeCommand::undo() {
     Restore(true);

@@ -39,6 +39,14 @@ private:
     std::vector<TLabelState> before_;
 };
 
+// The name of a step of Edit > Undo as the text to look up, not as the text found: the
+// interface language may change while the step waits (the translator saves, the language
+// is switched), and the menu must then name it in the new one.
+struct TUndoStepName {
+    int TextNumber = -1;
+    std::u16string EnglishDefault;
+};
+
 // One step of Edit > Undo over the names and status flags of a set of labels: undo puts
 // back each label's state from before the change, redo the one after it, through the
 // labels' own operations (a name that differs marks the document modified). The change
@@ -47,18 +55,21 @@ private:
 // of panel family) clears the stack first.
 class TLabelChangeCommand : public QUndoCommand {
 public:
-    // restored hears of the labels each undo and redo set, so the views can follow.
-    TLabelChangeCommand(const QString& text, std::vector<TLabelStateChange> changes,
+    // restored hears of the labels each undo and redo set, so the views can follow. The
+    // command's own text is the English name; the menu looks Name() up when it shows it.
+    TLabelChangeCommand(TUndoStepName name, std::vector<TLabelStateChange> changes,
                         std::function<void(const std::vector<TQZLabel*>& labels)> restored);
 
     void undo() override;
     void redo() override;
 
     const std::vector<TLabelStateChange>& Changes() const { return changes_; }
+    const TUndoStepName& Name() const { return name_; }
 
 private:
     void Restore(bool before);
 
+    TUndoStepName name_;
     std::vector<TLabelStateChange> changes_;
     std::function<void(const std::vector<TQZLabel*>& labels)> restored_;
     bool pushed_ = false;

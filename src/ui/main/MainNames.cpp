@@ -6,6 +6,7 @@
 #include "localisation/TLConstant.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/FormNamesImport.h"
+#include "ui/main/LabelChangeCommand.h"
 #include "ui/main/MainFileDialogs.h"
 
 #include <QFileInfo>
@@ -62,7 +63,7 @@ void TfrmMain::ImportNames() {
 }
 
 void TfrmMain::ApplyNamesImport(const TNamesImportPlan& plan) {
-    ChangeLabels(Text(TLConstant::ImportNamesCaption, u"Import Names"), NamesImportLabels(*document_, plan),
+    ChangeLabels({TLConstant::ImportNamesCaption, u"Import Names"}, NamesImportLabels(*document_, plan),
                  [&] { nomenta::ApplyNamesImport(*document_, plan); });
 }
 

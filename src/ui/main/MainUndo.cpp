@@ -20,19 +20,19 @@
 
 namespace nomenta {
 
-void TfrmMain::ChangeLabels(const QString& commandText, const std::vector<TQZLabel*>& labels,
+void TfrmMain::ChangeLabels(const TUndoStepName& name, const std::vector<TQZLabel*>& labels,
                             const std::function<void()>& change) {
     TLabelGrid& grid = ActiveGrid();
     const bool editing = grid.IsEditing();
     // An open editor would show, and later commit, a name from before the change.
     CommitEdits();
-    RecordLabelChange(commandText, labels, change);
+    RecordLabelChange(name, labels, change);
     LabelsRestored(labels);
     if (editing)
         grid.OpenEditor();
 }
 
-void TfrmMain::RecordLabelChange(const QString& text, const std::vector<TQZLabel*>& labels,
+void TfrmMain::RecordLabelChange(const TUndoStepName& name, const std::vector<TQZLabel*>& labels,
                                  const std::function<void()>& change) {
     TLabelChangeRecorder recorder(labels);
     {
@@ -44,7 +44,7 @@ void TfrmMain::RecordLabelChange(const QString& text, const std::vector<TQZLabel
     std::vector<TLabelStateChange> changes = recorder.Changes();
     if (!changes.empty())
         undoStack_->push(new TLabelChangeCommand(
-            text, std::move(changes), [this](const std::vector<TQZLabel*>& restored) { LabelsRestored(restored); }));
+            name, std::move(changes), [this](const std::vector<TQZLabel*>& restored) { LabelsRestored(restored); }));
 }
 
 void TfrmMain::LabelsRestored(const std::vector<TQZLabel*>& labels) {
@@ -145,29 +145,34 @@ void TfrmMain::UpdateUndoActions() {
             return form + QLatin1Char(' ') + name;
         return form.replace(QStringLiteral("%s"), name);
     };
+    // The step's name in the language of now, not in the one it was made in.
+    const auto stepName = [this](int index) {
+        const auto* step = dynamic_cast<const TLabelChangeCommand*>(undoStack_->command(index));
+        return step ? Text(step->Name().TextNumber, step->Name().EnglishDefault) : undoStack_->text(index);
+    };
     QAction* undo = actions_.ActUndo;
     QAction* redo = actions_.ActRedo;
     undo->setEnabled(undoStack_->canUndo());
-    undo->setText(undoStack_->canUndo() ? named(Text(UndoNamed, u"&Undo %s"), undoStack_->undoText())
+    undo->setText(undoStack_->canUndo() ? named(Text(UndoNamed, u"&Undo %s"), stepName(undoStack_->index() - 1))
                                         : Text(TLConstant::Undo, u"&Undo"));
     redo->setEnabled(undoStack_->canRedo());
-    redo->setText(undoStack_->canRedo() ? named(Text(RedoNamed, u"&Redo %s"), undoStack_->redoText())
+    redo->setText(undoStack_->canRedo() ? named(Text(RedoNamed, u"&Redo %s"), stepName(undoStack_->index()))
                                         : Text(TLConstant::Redo, u"&Redo"));
 }
 
-QString TfrmMain::ChangeName(TLabelChangeKind kind) const {
+TUndoStepName TfrmMain::ChangeName(TLabelChangeKind kind) {
     using namespace TLConstant;
     switch (kind) {
     case TLabelChangeKind::TypedName:
-        return Text(EditLabel, u"Edit Label");
+        return {EditLabel, u"Edit Label"};
     case TLabelChangeKind::LoadDefault:
-        return Text(ActionLoadLabelDefault, u"Load Label Default Value");
+        return {ActionLoadLabelDefault, u"Load Label Default Value"};
     case TLabelChangeKind::Delete:
-        return Text(ActionDeleteLabel, u"Delete Label");
+        return {ActionDeleteLabel, u"Delete Label"};
     case TLabelChangeKind::Paste:
-        return Text(PasteLabel, u"Paste Label");
+        return {PasteLabel, u"Paste Label"};
     case TLabelChangeKind::Status:
-        return Text(ColumnStatus, u"Status");
+        return {ColumnStatus, u"Status"};
     }
     return {};
 }

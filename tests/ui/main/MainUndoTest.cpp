@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "document/QZLabel.h"
+#include "localisation/TLConstant.h"
 #include "ui/main/LabelChangeCommand.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
@@ -193,7 +194,7 @@ private slots:
             std::vector<TQZLabel*> labels;
             for (std::size_t i = 0; i < 4; ++i)
                 labels.push_back(&zones.Items(i));
-            test.window->ChangeLabels(QStringLiteral("Import Names"), labels, [&] {
+            test.window->ChangeLabels({TLConstant::ImportNamesCaption, u"Import Names"}, labels, [&] {
                 for (std::size_t i = 0; i < labels.size(); ++i)
                     labels[i]->CommitName(u"Imported " + QString::number(i).toStdU16String(), LanguageChinese);
             });
@@ -249,7 +250,7 @@ private slots:
         test.Action("ActCopyLabel")->trigger();
         // Row 0 is done already and gets its own name back.
         test.Action("ActPasteLabel")->trigger();
-        test.window->ChangeLabels(QStringLiteral("Import Names"), {&test.Zones().Items(1)}, [] {});
+        test.window->ChangeLabels({TLConstant::ImportNamesCaption, u"Import Names"}, {&test.Zones().Items(1)}, [] {});
         QCOMPARE(test.window->UndoStack().count(), 0);
         QVERIFY(!test.Action("ActUndo")->isEnabled());
         QCOMPARE(test.Action("ActUndo")->text(), QStringLiteral("&Undo"));
@@ -431,6 +432,59 @@ private slots:
         test.Action("ActDeleteLabel")->trigger();
         test.window->Undo();
         QCOMPARE(test.Modified(), modified);
+    }
+
+    // A step keeps which text names it, not the text found when it was made: after the
+    // interface language changes (a reload after the translator saved, or another
+    // system language), the items name every step in the new language only.
+    void theStepNamesFollowALanguageReload_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("undoDelete");
+        QTest::addColumn<QString>("redoEdit");
+        QTest::addColumn<QString>("undoImport");
+        QTest::addColumn<QString>("undoEdit");
+        QTest::newRow("English to Chinese")
+            << kEnglishSystem << kChineseSystem << QStringLiteral("撤销 删除标签(&U)")
+            << QStringLiteral("重做 编辑标签(&R)") << QStringLiteral("撤销 导入名称(&U)")
+            << QStringLiteral("撤销 编辑标签(&U)");
+        QTest::newRow("Chinese to English")
+            << kChineseSystem << kEnglishSystem << QStringLiteral("&Undo Delete Label")
+            << QStringLiteral("&Redo Edit Label") << QStringLiteral("&Undo Import Names")
+            << QStringLiteral("&Undo Edit Label");
+    }
+
+    void theStepNamesFollowALanguageReload() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, undoDelete);
+        QFETCH(QString, redoEdit);
+        QFETCH(QString, undoImport);
+        QFETCH(QString, undoEdit);
+        WindowUnderTest test(from);
+        QAction* undo = test.Action("ActUndo");
+        QAction* redo = test.Action("ActRedo");
+        // Three steps made in the first language, the last one undone: both items name one.
+        test.window->ChangeLabels({TLConstant::ImportNamesCaption, u"Import Names"}, {&test.Zones().Items(3)},
+                                  [&] { test.Zones().Items(3).CommitName(u"Porch", LanguageChinese); });
+        test.Select({0, 1});
+        test.Action("ActDeleteLabel")->trigger();
+        test.Type(2, QStringLiteral("Hall"));
+        test.window->Undo();
+        QCOMPARE(test.window->UndoStack().index(), 2);
+
+        test.localisation.SystemLanguageId = to;
+        test.window->ReloadLanguages();
+        // Right after the reload, before the stack moves again.
+        QCOMPARE(undo->text(), undoDelete);
+        QCOMPARE(redo->text(), redoEdit);
+        // And whenever the stack moves later, over steps made before the reload.
+        test.window->Undo();
+        QCOMPARE(undo->text(), undoImport);
+        test.window->Redo();
+        test.window->Redo();
+        QCOMPARE(undo->text(), undoEdit);
+        QVERIFY(!redo->isEnabled());
     }
 
     // The Edit menu sits between File and Help and names the change its items undo and
