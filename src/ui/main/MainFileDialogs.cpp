@@ -1,5 +1,7 @@
 #include "ui/main/MainFileDialogs.h"
 
+#include "ui/widgets/ModalWindows.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,17 +36,36 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.DefaultSuffix);
-        // With several filters the suffix follows the one chosen.
+        // With several filters the name follows the one chosen: its extension, when it has
+        // one, becomes the filter's, so that the name the user confirms says what is written
+        // (the callers write by the final name). Qt's own dialog does this by itself; the
+        // platforms' dialogs leave the name alone. A name without an extension keeps its
+        // text and gets the filter's extension when it is saved.
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
             const QString extension = FirstExtensionOf(filter);
+            // The name as it stands, without the default suffix that selectedFiles adds.
+            dialog.setDefaultSuffix(QString());
+            const QString current = dialog.selectedFiles().value(0);
             dialog.setDefaultSuffix(extension.isEmpty() ? request.DefaultSuffix : extension);
+            const QFileInfo name(current);
+            if (extension.isEmpty() || current.isEmpty() || name.isDir() || name.suffix().isEmpty() ||
+                name.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+                return;
+            const QString base = name.fileName().chopped(name.suffix().size());
+            dialog.selectFile(name.dir().filePath(base + extension));
         });
         if (!request.ProposedName.isEmpty())
             dialog.selectFile(request.ProposedName);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
+    // A platform's dialog may hand back the name as typed: it gets the extension of the
+    // filter chosen last, not the request's.
+    if (request.Kind == TFileDialogRequest::Save && QFileInfo(path).suffix().isEmpty() &&
+        !dialog.defaultSuffix().isEmpty())
+        path += QLatin1Char('.') + dialog.defaultSuffix();
+    return path;
 }
 
 } // namespace

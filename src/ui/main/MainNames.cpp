@@ -80,6 +80,10 @@ void TfrmMain::ExportNames() {
     request.Filter = Text(CsvFiles, u"CSV files") + QStringLiteral(" (*.csv);;") +
                      Text(ExcelWorkbooks, u"Excel workbooks") + QStringLiteral(" (*.xlsx)");
     request.DefaultSuffix = QStringLiteral("csv");
+    // What is written follows the final name alone, as the command line's export does:
+    // ".xlsx" (any case) a workbook, any other name CSV. The dialog keeps the name in step
+    // with the file type chosen, so the two differ only when the user typed an extension
+    // after choosing the type, and then the name the user sees wins.
     const QString path = AskSaveFileName(this, request);
     if (path.isEmpty()) {
         ReturnFocusToGrid();

@@ -9,12 +9,18 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/MainFileDialogs.h"
+#include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QUndoStack>
 #include <QtTest>
@@ -333,6 +339,104 @@ private slots:
         QVERIFY(PlanNamesImport(test.Document(), table, TNamesScope::DocumentFamily, plan, error));
         QVERIFY(plan.Refused.empty());
         QCOMPARE(plan.NameChangeCount(), std::size_t{0});
+    }
+
+    // The save dialog itself, as the user works it: the file type chosen last puts its
+    // extension in place of the one of the name in the field, and the file is written as
+    // its final name says (".xlsx" a workbook, any other name CSV). Qt's own dialog changes
+    // the name by itself; a platform's dialog only changes its filter and says so.
+    void exportTheNameFollowsTheChosenFileType_data() {
+        QTest::addColumn<bool>("platformDialog");
+        QTest::addColumn<QString>("typed");    // empty: the name as proposed
+        QTest::addColumn<QList<int>>("types"); // the filters chosen one after the other
+        QTest::addColumn<QString>("shown");    // the field after the last choice
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("workbook");
+        for (const bool platform : {false, true}) {
+            const QString dialog = platform ? QStringLiteral("platform dialog: ") : QStringLiteral("Qt dialog: ");
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(dialog + QLatin1String(name)));
+            };
+            row("proposed name, to workbooks") << platform << QString() << QList<int>{1} << "site.xlsx"
+                                               << "site.xlsx" << true;
+            row("to workbooks and back") << platform << QString() << QList<int>{1, 0} << "site.csv"
+                                         << "site.csv" << false;
+            row("dots in the name") << platform << "Hall 1.2.csv" << QList<int>{1} << "Hall 1.2.xlsx"
+                                    << "Hall 1.2.xlsx" << true;
+            row("upper case") << platform << "HALL.CSV" << QList<int>{1} << "HALL.xlsx"
+                              << "HALL.xlsx" << true;
+            row("another extension") << platform << "hall.txt" << QList<int>{1} << "hall.xlsx"
+                                     << "hall.xlsx" << true;
+            row("no extension: the chosen type's") << platform << "hall" << QList<int>{1} << "hall"
+                                                   << "hall.xlsx" << true;
+            row("no extension, back to CSV") << platform << "hall" << QList<int>{1, 0} << "hall"
+                                             << "hall.csv" << false;
+        }
+    }
+    void exportTheNameFollowsTheChosenFileType() {
+        QFETCH(bool, platformDialog);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        QFETCH(bool, workbook);
+        if (workbook && !xlsx::Supported())
+            QSKIP("this build has no .xlsx support");
+        WindowUnderTest test;
+        QVERIFY(test.window->SaveDocumentTo(test.documents.File(QStringLiteral("site.mtl"))));
+        QString proposed;
+        QString field;
+        QString filter;
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            files->setDirectory(test.documents.Path());
+            files->show();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* box = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!name || !box)
+                return int(QDialog::Rejected);
+            proposed = name->text();
+            if (!typed.isEmpty()) {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, typed);
+            }
+            // As the user picks a type: the box has the focus.
+            box->setFocus();
+            for (const int type : types) {
+                if (platformDialog) {
+                    // A platform's dialog changes its filter, not the name, and tells.
+                    const QSignalBlocker quiet(box);
+                    box->setCurrentIndex(type);
+                    emit files->filterSelected(files->nameFilters().value(type));
+                } else {
+                    QTest::keyClick(box, type > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+                }
+            }
+            field = name->text();
+            filter = files->selectedNameFilter();
+            if (QTest::currentDataTag() == QLatin1String("platform dialog: proposed name, to workbooks"))
+                SaveScreenshot(*files, QStringLiteral("export-names-dialog-workbook"));
+            // The dialog's own Save: it checks the name as for a click.
+            static_cast<QDialog*>(files)->accept();
+            return files->result();
+        });
+        test.Trigger("ActExportNames");
+        SetModalRunnerForTests([](QDialog&) { return int(QDialog::Rejected); });
+        QCOMPARE(proposed, QStringLiteral("site.csv"));
+        QCOMPARE(field, shown);
+        QCOMPARE(filter.contains(QStringLiteral("*.xlsx")), types.back() == 1);
+        const QString path = test.documents.File(written);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.read(4) == QByteArray("PK\x03\x04", 4), workbook);
+        // Nothing else was written beside it.
+        QStringList names = QDir(test.documents.Path()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("site.mtl"));
+        QCOMPARE(names, QStringList{written});
     }
 };
 
