@@ -332,28 +332,35 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
     return true;
 }
 
-void StartReadingFromDevice(std::span<const std::string> paths) {
+namespace {
+
+// Opens each file that can be opened for reading and hands its descriptor to use; a
+// file that cannot is left for the caller's next step to report. Not blocking on open,
+// should a pipe have taken a file's place.
+template <typename Use>
+void ForEachOpenFile(std::span<const std::string> paths, const Use& use) {
     for (const std::string& path : paths) {
-        // Not blocking on open, should a pipe have taken the file's place.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        // The read-ahead is only queued here; the device takes the files' reads together.
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        use(fd);
         ::close(fd);
     }
 }
 
+} // namespace
+
+void StartReadingFromDevice(std::span<const std::string> paths) {
+    ForEachOpenFile(paths, [](int fd) {
+        // The read-ahead is only queued here; the device takes the files' reads together.
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    });
+}
+
 void StartWritingToDevice(std::span<const std::string> paths) {
-    for (const std::string& path : paths) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Only queued: the device takes the files' writes together.
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        ::close(fd);
-    }
+    // Only queued: the device takes the files' writes together.
+    ForEachOpenFile(paths, [](int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
 }
 
 bool FlushFile(const std::string& path, std::error_code& error) {
