@@ -70,11 +70,14 @@ void BM_IdleWithCardAndGettingStarted(benchmark::State& state, const char* local
     // The program's complaints (no input method, fonts) are not the benchmark's output.
     setenv("QT_LOGGING_RULES", "*=false", 1);
 
+    // Another build of the program may be named, to compare before and after a change.
+    const char* named = std::getenv("NOMENTA_IDLE_PROGRAM");
+    const std::string program = named && *named ? named : NOMENTA_PROGRAM;
     std::vector<double> percents;
     for (auto _ : state) {
-        char* arguments[] = {const_cast<char*>(NOMENTA_PROGRAM), nullptr};
+        char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = 0;
-        if (posix_spawn(&pid, NOMENTA_PROGRAM, nullptr, nullptr, arguments, environ) != 0) {
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
             state.SkipWithError("the program could not be started");
             break;
         }
