@@ -81,8 +81,6 @@ private:
     bool digitsAlike_ = false;
 };
 
-} // namespace
-
 // The panes draw their own separators; the style's item frames would double them.
 // Through a style of the bar's own rather than a style sheet: a style sheet would style
 // every pane too, and make each new time of the clock cost several times as much to draw.
@@ -96,6 +94,8 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
+
+} // namespace
 
 TStatusPane::TStatusPane(QWidget* parent) : QLabel(parent) {}
 
