@@ -1,4 +1,5 @@
 #include "MainWindowTestSupport.h"
+#include "ui/widgets/QtText.h"
 
 #include "document/QZLabel.h"
 #include "ui/main/LabelEditDelegate.h"
@@ -28,31 +29,17 @@ using namespace nomenta::test;
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 constexpr int kCancel = 2;
 
 // A started main window over a documents folder of its own, in the English interface.
-class WindowUnderTest {
+class WindowUnderTest : public TStartedMainWindow {
 public:
-    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) {
-        StartTestLocalisation(localisation, systemLanguage);
-        window = ShowStartedMainWindow(localisation);
-    }
-    ~WindowUnderTest() {
-        window.reset();
-        StopLocalisation(localisation);
-    }
+    using TStartedMainWindow::TStartedMainWindow;
 
     TLabelGrid& Grid(int tab) { return window->Grid(tab); }
-    TMTDataFile& Document() { return window->Document(); }
     TQZLabelList& List(TLabelCategory category) { return Document().List(category); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QTabWidget* Tabs() { return window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain")); }
 
     // Shows the tab and clicks a cell of its grid (display row).
     void Click(int tab, int row, int column, Qt::KeyboardModifiers modifiers = {}) {
@@ -77,9 +64,6 @@ public:
         });
     }
 
-    TTestDocuments documents;
-    TLocalisation localisation;
-    std::unique_ptr<TfrmMain> window;
     QStringList messages;
     std::vector<TFileDialogRequest> fileRequests;
 };

@@ -1,4 +1,5 @@
 #include "MainWindowTestSupport.h"
+#include "ui/widgets/QtText.h"
 
 #include "document/QZLabel.h"
 #include "localisation/TLConstant.h"
@@ -30,10 +31,6 @@ using namespace nomenta::test;
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 constexpr int kZoneTab = 3;
 
 // The names and status flags of every label of a list, as a step must give them back.
@@ -46,11 +43,9 @@ std::vector<TLabelState> States(const TQZLabelList& list) {
 
 // A started main window over a documents folder of its own. The first six zones carry
 // names of their own, done and not done by turns, in a document that counts as saved.
-class WindowUnderTest {
+class WindowUnderTest : public TStartedMainWindow {
 public:
-    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) {
-        StartTestLocalisation(localisation, systemLanguage);
-        window = ShowStartedMainWindow(localisation);
+    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) : TStartedMainWindow(systemLanguage) {
         TQZLabelList& zones = Zones();
         for (std::size_t i = 0; i < 6; ++i) {
             zones.Items(i).SetLabelName(u"Room " + QString::number(i).toStdU16String());
@@ -60,15 +55,9 @@ public:
         Tabs()->setCurrentIndex(kZoneTab - 1);
         Grid().viewport()->update();
     }
-    ~WindowUnderTest() {
-        window.reset();
-        StopLocalisation(localisation);
-    }
 
     TLabelGrid& Grid(int tab = kZoneTab) { return window->Grid(tab); }
     TQZLabelList& Zones() { return window->Document().List(TLabelCategory::KAVZone); }
-    QAction* Action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    QTabWidget* Tabs() { return window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain")); }
     bool Modified() { return window->Document().Modified(); }
     QString ZoneCounter() { return window->CounterPanel(kZoneTab).CountLabel()->text(); }
 
@@ -103,10 +92,6 @@ public:
         Action("ActSaveAsFile")->trigger();
         SetNextFileDialogAnswerForTests({});
     }
-
-    TTestDocuments documents;
-    TLocalisation localisation;
-    std::unique_ptr<TfrmMain> window;
 };
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,5 +63,29 @@ inline std::unique_ptr<TfrmMain> ShowStartedMainWindow(TLocalisation& localisati
     QCoreApplication::processEvents();
     return window;
 }
+
+// A started main window (ShowStartedMainWindow) over a documents folder of its own, in
+// the interface of the system language given; what the main window tests build on.
+class TStartedMainWindow {
+public:
+    explicit TStartedMainWindow(int systemLanguage = kEnglishSystem) {
+        StartTestLocalisation(localisation, systemLanguage);
+        window = ShowStartedMainWindow(localisation);
+    }
+    ~TStartedMainWindow() {
+        window.reset();
+        StopLocalisation(localisation);
+    }
+    TStartedMainWindow(const TStartedMainWindow&) = delete;
+    TStartedMainWindow& operator=(const TStartedMainWindow&) = delete;
+
+    TMTDataFile& Document() { return window->Document(); }
+    QAction* Action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QTabWidget* Tabs() { return window->findChild<QTabWidget*>(QStringLiteral("pgCtrlMain")); }
+
+    TTestDocuments documents;
+    TLocalisation localisation;
+    std::unique_ptr<TfrmMain> window;
+};
 
 } // namespace nomenta::test

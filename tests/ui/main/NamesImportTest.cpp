@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 #include "ui/support/Screenshot.h"
+#include "ui/widgets/QtText.h"
 
 #include "document/NamesTable.h"
 #include "document/QZLabel.h"
@@ -32,23 +33,11 @@ namespace {
 
 using C = TLabelCategory;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 // A started main window (a new Chinese KAV document) over a documents folder of its own.
-class WindowUnderTest {
+class WindowUnderTest : public TStartedMainWindow {
 public:
-    explicit WindowUnderTest(int systemLanguage = kEnglishSystem) {
-        StartTestLocalisation(localisation, systemLanguage);
-        window = ShowStartedMainWindow(localisation);
-    }
-    ~WindowUnderTest() {
-        window.reset();
-        StopLocalisation(localisation);
-    }
+    using TStartedMainWindow::TStartedMainWindow;
 
-    TMTDataFile& Document() { return window->Document(); }
     TQZLabel& Label(C category, std::size_t index) { return Document().List(category).Items(index); }
     void Trigger(const char* action) { window->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
 
@@ -83,9 +72,6 @@ public:
         return grid.model()->index(row, TLabelGridModel::ColumnLabelName).data().toString();
     }
 
-    TTestDocuments documents;
-    TLocalisation localisation;
-    std::unique_ptr<TfrmMain> window;
     std::vector<TFileDialogRequest> fileRequests;
     int previews = 0;
 };
