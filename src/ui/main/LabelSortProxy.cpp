@@ -75,35 +75,13 @@ TLabelSortProxy::TKeys TLabelSortProxy::MakeKeys(int column) {
         if (codePage != nameKeysCodePage_)
             nameKeys_.clear();
         nameKeysCodePage_ = codePage;
-        nameKeys_.resize(rows);
-        keys.Texts.resize(rows);
-        for (std::size_t row = 0; row < rows; ++row) {
-            TNameKey& entry = nameKeys_[row];
-            const TQZLabel* label = labelModel_->LabelAt(static_cast<int>(row));
-            static const std::u16string kNoName;
-            const std::u16string& name = label ? label->LabelName() : kNoName;
-            if (name != entry.Name) {
-                entry.Name = name;
-                entry.Key = label ? NaturalSortKey(TLabelGridModel::SortText(*label, column)) : std::string();
-            }
-            keys.Texts[row] = TextKey(entry.Key);
-        }
+        RememberedKeys(
+            nameKeys_, keys, column, [](const TQZLabel& label) -> const auto& { return label.LabelName(); });
         return keys;
     }
     case TLabelGridModel::ColumnDefaultName:
-        defaultKeys_.resize(rows);
-        keys.Texts.resize(rows);
-        for (std::size_t row = 0; row < rows; ++row) {
-            TDefaultKey& entry = defaultKeys_[row];
-            const TQZLabel* label = labelModel_->LabelAt(static_cast<int>(row));
-            static const std::string kNoText;
-            const std::string& text = label ? label->DefaultName : kNoText;
-            if (text != entry.Text) {
-                entry.Text = text;
-                entry.Key = label ? NaturalSortKey(TLabelGridModel::SortText(*label, column)) : std::string();
-            }
-            keys.Texts[row] = TextKey(entry.Key);
-        }
+        RememberedKeys(
+            defaultKeys_, keys, column, [](const TQZLabel& label) -> const auto& { return label.DefaultName; });
         return keys;
     default:
         keys.OwnTexts.assign(rows, std::string());
@@ -114,6 +92,25 @@ TLabelSortProxy::TKeys TLabelSortProxy::MakeKeys(int column) {
             keys.Texts[row] = TextKey(keys.OwnTexts[row]);
         }
         return keys;
+    }
+}
+
+template <typename Text, typename TextOf>
+void TLabelSortProxy::RememberedKeys(std::vector<TRememberedKey<Text>>& remembered, TKeys& keys, int column,
+                                     const TextOf& textOf) const {
+    const auto rows = static_cast<std::size_t>(labelModel_->rowCount());
+    remembered.resize(rows);
+    keys.Texts.resize(rows);
+    static const Text kNoText;
+    for (std::size_t row = 0; row < rows; ++row) {
+        TRememberedKey<Text>& entry = remembered[row];
+        const TQZLabel* label = labelModel_->LabelAt(static_cast<int>(row));
+        const Text& text = label ? textOf(*label) : kNoText;
+        if (text != entry.Source) {
+            entry.Source = text;
+            entry.Key = label ? NaturalSortKey(TLabelGridModel::SortText(*label, column)) : std::string();
+        }
+        keys.Texts[row] = TextKey(entry.Key);
     }
 }
 

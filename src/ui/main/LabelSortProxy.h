@@ -93,16 +93,18 @@ private:
     // The rows are in sortOrder_ on the number column, and none came or went since.
     bool rowsInNumberOrder_ = false;
     // The text columns' keys by model row, with the texts they were made from.
-    struct TNameKey {
-        std::u16string Name;
-        std::string Key; // right for the empty name as made: both empty
+    template <typename Text>
+    struct TRememberedKey {
+        Text Source;
+        std::string Key; // right for the empty text as made: both empty
     };
-    std::vector<TNameKey> nameKeys_;
-    struct TDefaultKey {
-        std::string Text;
-        std::string Key;
-    };
-    std::vector<TDefaultKey> defaultKeys_;
+    // Fills keys.Texts from remembered, remaking a row's key only where textOf gives
+    // another text than the key was made from.
+    template <typename Text, typename TextOf>
+    void RememberedKeys(std::vector<TRememberedKey<Text>>& remembered, TKeys& keys, int column,
+                        const TextOf& textOf) const;
+    std::vector<TRememberedKey<std::u16string>> nameKeys_;
+    std::vector<TRememberedKey<std::string>> defaultKeys_;
     int nameKeysCodePage_ = -1;
 };
 
