@@ -1,10 +1,13 @@
 #include "localisation/Folders.h"
 
+#include "base/Utf8.h"
 #include "base/Utf8Path.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace nomenta {
@@ -15,17 +18,11 @@ namespace {
 constexpr std::size_t kMaxPath = 260;
 
 // A path's length as Windows counts it, in UTF-16 code units: the path is UTF-8 text,
-// in which a Chinese character takes three bytes but counts as one.
+// in which a Chinese character takes three bytes but counts as one. A path that is not
+// UTF-8 counts its bytes.
 std::size_t PathLength(const std::string& path) {
-    std::size_t units = 0;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            ++units; // not a continuation byte: a character starts
-        if (byte >= 0xF0)
-            ++units; // beyond the Basic Multilingual Plane: a surrogate pair
-    }
-    return units;
+    const std::optional<std::u16string> units = Utf8ToUtf16(path);
+    return units ? units->size() : path.size();
 }
 
 bool MakeFolder(const std::string& path) {
