@@ -127,11 +127,10 @@ bool TCardUpdate::Stage(const std::string& path, std::span<const std::uint8_t> b
     fs::remove(Utf8Path(file.Temporary), error);
     // Listed before the write, so that a temporary cut short by the failure goes too.
     staged_.push_back(file);
-    if (!platform::WriteWholeFile(file.Temporary, file.Bytes, false, error))
-        return Problem(path, error, true);
     // The device writes it while the next file is made; Commit waits for all of them
     // together instead of once per file.
-    platform::StartWritingToDevice(std::span(&file.Temporary, 1));
+    if (!platform::WriteWholeFile(file.Temporary, file.Bytes, platform::TFlush::Start, error))
+        return Problem(path, error, true);
     return true;
 }
 

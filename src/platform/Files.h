@@ -24,18 +24,29 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // The largest file ReadWholeFile reads unless told otherwise.
 inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 
+// How far WriteWholeFile takes the bytes towards the device before it returns.
+enum class TFlush {
+    None,  // left to the system's cache
+    Start, // the device is set writing them but not waited for: FlushFile waits later, and
+           // several files started so are flushed about as fast as one
+    Wait,  // forced to the device (the folder's entry is not: see SyncFolder)
+};
+
 // Writes bytes as the whole content of the file at path, creating or truncating it in
 // place. Every short or failed write is a failure, and so is a file whose size
 // afterwards is not the number of bytes written: some FAT drivers report a full volume
-// only by writing less, or by nothing at all. With flush the data is also forced to the
-// device before the call returns (the folder's entry is not: see SyncFolder).
+// only by writing less, or by nothing at all. The cause is given as the system's error
+// code for a caller that must tell a full volume from a read-only or vanished one; a
+// short write and a wrong size afterwards are reported as no_space_on_device: that is
+// how FAT drivers show a full volume.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, TFlush flush, std::error_code& error);
+// The same, with flush meaning TFlush::Wait and the reason (when given) as a message.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush,
                     std::string* error = nullptr);
-// The same, giving the cause as the system's error code for a caller that must tell a
-// full volume from a read-only or vanished one. A short write and a wrong size
-// afterwards are reported as no_space_on_device: that is how FAT drivers show a full
-// volume.
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error);
+inline bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush,
+                           std::error_code& error) {
+    return WriteWholeFile(path, bytes, flush ? TFlush::Wait : TFlush::None, error);
+}
 
 // Reads a whole file. Only a regular file is read (a pipe or a device would block or
 // never end), and only up to limit bytes: a larger file fails before anything is
@@ -56,12 +67,6 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
 // than once per file. A file that cannot be opened is left for that read to report.
 // Where the system cannot drop cached pages, nothing.
 void StartReadingFromDevice(std::span<const std::string> paths);
-
-// Has the system start writing the files' data to the device in the background, so
-// that flushing them one by one after (FlushFile) waits for the device about once
-// rather than once per file. A file that cannot be opened is left for that flush to
-// report. Where the system offers no such start, nothing.
-void StartWritingToDevice(std::span<const std::string> paths);
 
 // Forces a file's data and size to the device (its folder's entry is not: see
 // SyncFolder). False with error set when the system reports that it could not.

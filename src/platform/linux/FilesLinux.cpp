@@ -216,7 +216,8 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     return false;
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error) {
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, TFlush flush,
+                    std::error_code& error) {
     error.clear();
     const auto fail = [&error](int code) {
         error.assign(code, std::generic_category());
@@ -227,10 +228,13 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
         return fail(errno);
     int code = 0;
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), code);
-    if (ok && flush && ::fsync(fd) != 0) {
+    if (ok && flush == TFlush::Wait && ::fsync(fd) != 0) {
         code = errno;
         ok = false;
     }
+    // Only queued: the device takes the writes of several files together.
+    if (ok && flush == TFlush::Start)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     const auto sizeIs = [&bytes, &code](int statResult, const struct stat& info) {
         if (statResult != 0) {
             code = errno;
@@ -332,35 +336,17 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
     return true;
 }
 
-namespace {
-
-// Opens each file that can be opened for reading and hands its descriptor to use; a
-// file that cannot is left for the caller's next step to report. Not blocking on open,
-// should a pipe have taken a file's place.
-template <typename Use>
-void ForEachOpenFile(std::span<const std::string> paths, const Use& use) {
+void StartReadingFromDevice(std::span<const std::string> paths) {
     for (const std::string& path : paths) {
+        // Not blocking on open, should a pipe have taken the file's place.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        use(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
-
-void StartReadingFromDevice(std::span<const std::string> paths) {
-    ForEachOpenFile(paths, [](int fd) {
         // The read-ahead is only queued here; the device takes the files' reads together.
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
-    });
-}
-
-void StartWritingToDevice(std::span<const std::string> paths) {
-    // Only queued: the device takes the files' writes together.
-    ForEachOpenFile(paths, [](int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
+        ::close(fd);
+    }
 }
 
 bool FlushFile(const std::string& path, std::error_code& error) {

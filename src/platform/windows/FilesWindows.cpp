@@ -160,7 +160,8 @@ std::error_code PortableError(DWORD code) {
     }
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, DWORD& code) {
+// Windows starts writing a file's data on its own: TFlush::Start needs nothing more.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, TFlush flush, DWORD& code) {
     const std::wstring target = Utf8ToWide(path);
     THandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -169,7 +170,7 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
         return false;
     }
     bool ok = WriteAll(file.Get(), bytes.data(), bytes.size(), code);
-    if (ok && flush && !::FlushFileBuffers(file.Get())) {
+    if (ok && flush == TFlush::Wait && !::FlushFileBuffers(file.Get())) {
         code = ::GetLastError();
         ok = false;
     }
@@ -198,13 +199,14 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
     DWORD code = 0;
-    if (WriteWholeFile(path, bytes, flush, code))
+    if (WriteWholeFile(path, bytes, flush ? TFlush::Wait : TFlush::None, code))
         return true;
     SetError(error, "Cannot write", path, code);
     return false;
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::error_code& error) {
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, TFlush flush,
+                    std::error_code& error) {
     error.clear();
     DWORD code = 0;
     if (WriteWholeFile(path, bytes, flush, code))
@@ -290,9 +292,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 // No cached pages to drop (see above), so nothing to fetch ahead either.
 void StartReadingFromDevice(std::span<const std::string> /*paths*/) {}
-
-// Windows starts writing a file's data on its own; FlushFileBuffers waits for it.
-void StartWritingToDevice(std::span<const std::string> /*paths*/) {}
 
 bool FlushFile(const std::string& path, std::error_code& error) {
     error.clear();

@@ -312,14 +312,13 @@ TEST_F(FilesTest, FilesStartedReadingFromTheDeviceAreFetchedFromIt) {
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
-// Files written without a flush are started towards the device together and flushed
-// one by one after; a file that is not there is left for its flush to report.
+// A file whose writing to the device was only started is flushed after; a file that is
+// not there says so when flushed.
 TEST_F(FilesTest, FilesStartedWritingToTheDeviceFlushOrSayWhyNot) {
     const std::vector<std::string> paths{PathOf("AL01.UBL.part"), PathOf("gone.UBL.part")};
     const std::vector<std::uint8_t> bytes(4096, 0x41);
-    ASSERT_TRUE(WriteWholeFile(paths[0], bytes, false));
-    StartWritingToDevice(paths);
     std::error_code error;
+    ASSERT_TRUE(WriteWholeFile(paths[0], bytes, TFlush::Start, error)) << error.message();
     EXPECT_TRUE(FlushFile(paths[0], error)) << error.message();
     EXPECT_FALSE(error);
     EXPECT_FALSE(FlushFile(paths[1], error));
