@@ -114,6 +114,7 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
                            u"This will write all labels to the appropriate folder on your micro SD card. When "
                            u"complete re-insert the micro SD card into your touchscreen."));
     lblSelectInfo->setText(text(TLConstant::SelectCard, u"Select micro SD card:"));
+    VST->setAccessibleName(lblSelectInfo->text());
     VST->Model().SetHeaderTexts(text(TLConstant::ColumnName, u"Name"), text(TLConstant::ColumnType, u"Type"),
                                 text(TLConstant::ColumnCompatibility, u"Compatibility"));
     btnCancel->setText(text(TLConstant::Cancel, u"Cancel"));

@@ -3,9 +3,11 @@
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
 #include "ui/widgets/ButtonBand.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/QtText.h"
 
 #include <QBrush>
 #include <QFileInfo>
@@ -25,21 +27,6 @@ namespace {
 
 std::function<int(TfrmNamesImport&)> NextAnswer;
 
-const QString Placeholder = QStringLiteral("[...]");
-
-// Replaces the text's "[...]" markers in order by the values.
-QString Fill(QString text, std::initializer_list<QString> values) {
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(Placeholder, from);
-        if (at < 0)
-            break;
-        text.replace(at, Placeholder.size(), value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -51,6 +38,8 @@ QTableView* NewTable(QWidget* parent, const char* name, QAbstractItemModel* mode
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    // Tab goes on to the next control; the arrows move within the table.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -64,21 +53,21 @@ QString RefusalReasonText(const TLocalisation& l, const TRefusedNamesRow& row) {
     using namespace TLConstant;
     switch (row.Reason) {
     case TNamesRefusal::FieldCount:
-        return Fill(LangText(l, RefusedFieldCount, u"Expected 3 fields, found [...]"),
-                    {QString::number(row.FieldCount)});
+        return FillMarkers(LangText(l, RefusedFieldCount, u"Expected 3 fields, found [...]"),
+                           {QString::number(row.FieldCount)});
     case TNamesRefusal::UnknownCategory:
-        return Fill(LangText(l, RefusedUnknownCategory, u"Unknown category \"[...]\""), {Utf8(row.Category)});
+        return FillMarkers(LangText(l, RefusedUnknownCategory, u"Unknown category \"[...]\""), {Utf8(row.Category)});
     case TNamesRefusal::OtherFamily:
-        return Fill(LangText(l, RefusedOtherFamily, u"[...] is not a category of the [...] panel type"),
-                    {Utf8(row.Category), Utf8(std::string(PanelFamilyName(row.Family)))});
+        return FillMarkers(LangText(l, RefusedOtherFamily, u"[...] is not a category of the [...] panel type"),
+                           {Utf8(row.Category), Utf8(std::string(PanelFamilyName(row.Family)))});
     case TNamesRefusal::NoSuchLabel:
-        return Fill(LangText(l, RefusedNoSuchLabel, u"No label [...] in [...]"),
-                    {Utf8(row.Number), Utf8(row.Category)});
+        return FillMarkers(LangText(l, RefusedNoSuchLabel, u"No label [...] in [...]"),
+                           {Utf8(row.Number), Utf8(row.Category)});
     case TNamesRefusal::NotUtf8:
         return LangText(l, RefusedNotUtf8, u"The name is not UTF-8 text");
     case TNamesRefusal::NameTooLong:
-        return Fill(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
-                    {QString::number(row.MaxLength)});
+        return FillMarkers(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
+                           {QString::number(row.MaxLength)});
     }
     return {};
 }
@@ -201,19 +190,21 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     changesText->setObjectName(QStringLiteral("lblChanges"));
     changesText->setTextFormat(Qt::PlainText);
     changesText->setWordWrap(true);
-    changesText->setText(Fill(
+    changesText->setText(FillMarkers(
         LangText(localisation, NamesChangeSummary, u"Lines that can be imported: [...]; names that change: [...]."),
         {QString::number(plan.Changes.size()), QString::number(plan.NameChangeCount())}));
     auto* changes = NewTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
+    changes->setAccessibleName(changesText->text());
 
     auto* refusedText = new QLabel(this);
     refusedText->setObjectName(QStringLiteral("lblRefused"));
     refusedText->setTextFormat(Qt::PlainText);
     refusedText->setWordWrap(true);
     refusedText->setText(
-        Fill(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
-             {QString::number(plan.Refused.size())}));
+        FillMarkers(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
+                    {QString::number(plan.Refused.size())}));
     auto* refused = NewTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
+    refused->setAccessibleName(refusedText->text());
     // A refusal is something to act on: it reads in the error colour.
     QPalette warning = refusedText->palette();
     warning.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));
@@ -221,13 +212,16 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     refusedText->setVisible(!plan.Refused.empty());
     refused->setVisible(!plan.Refused.empty());
 
-    auto* ok = new QPushButton(LangText(localisation, Ok, u"Ok"), this);
+    const QStringList captions = WithMnemonics(
+        {LangText(localisation, Ok, u"Ok"), LangText(localisation, Cancel, u"Cancel")}, QStringLiteral("OC"));
+    auto* ok = new QPushButton(captions.at(0), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setEnabled(!plan.Changes.empty());
-    auto* cancel = new QPushButton(LangText(localisation, Cancel, u"Cancel"), this);
+    auto* cancel = new QPushButton(captions.at(1), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    // Nothing changes unless OK is chosen on purpose.
-    cancel->setDefault(true);
+    // Enter imports when there is something to import, after the changes were shown;
+    // otherwise it closes. Escape always cancels.
+    (plan.Changes.empty() ? cancel : ok)->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
