@@ -553,11 +553,18 @@ void TLabelGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLabelGrid::inputMethodEvent(QInputMethodEvent* event) {
-    // An input method composes a name as typing does: in the row's label cell.
+    // An input method composes a name as typing does: in the row's label cell. The
+    // view would open the editor without handing it the composed text.
     const int row = IsEditing() ? -1 : KeyboardRow();
-    if (row >= 0 && FocusedColumn() != TLabelGridModel::ColumnLabelName &&
-        (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
+    if (row >= 0 && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
         FocusLabelCellQuietly(row);
+        OpenEditor();
+        if (QLineEdit* editor = LabelEditor()) {
+            QCoreApplication::sendEvent(editor, event);
+            event->accept();
+            return;
+        }
+    }
     QTreeView::inputMethodEvent(event);
 }
 

@@ -73,8 +73,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.ActPrint = NewAction(window, "ActPrint", TMainIcon::Print, 'P', QKeySequence::Print);
     a.ActSearch = NewAction(window, "ActSearch", TMainIcon::Find, 'F', QKeySequence::Find);
     a.ActFindPrevious =
-        NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious, 0, QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    a.ActFindNext = NewAction(window, "ActFindNext", TMainIcon::FindNext);
+        NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious, 'V', QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    a.ActFindNext = NewAction(window, "ActFindNext", TMainIcon::FindNext, 'D');
     a.actSearchAgain = NewAction(window, "actSearchAgain", TMainIcon::FindNext, 0, QKeySequence(Qt::Key_F3));
     a.ActLoadFromSDCard = NewAction(window, "ActLoadFromSDCard", TMainIcon::Import, 'I');
     a.ActSaveToSDCard = NewAction(window, "ActSaveToSDCard", TMainIcon::Transfer, 'T');
@@ -118,6 +118,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.mnuFile->addSeparator();
     a.mnuFile->addAction(a.ActPrint);
     a.mnuFile->addAction(a.ActSearch);
+    a.mnuFile->addAction(a.ActFindNext);
+    a.mnuFile->addAction(a.ActFindPrevious);
     a.mnuFile->addAction(a.ActLoadFromSDCard);
     a.mnuFile->addAction(a.ActSaveToSDCard);
     a.mnuFile->addAction(a.ActTranslate);

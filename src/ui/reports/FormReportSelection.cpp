@@ -121,8 +121,9 @@ TfrmReportSelection::TfrmReportSelection(const TLocalisation& localisation, TPan
         item->setData(0, kInfoRole, QVariant::fromValue(static_cast<void*>(reports_.back().get())));
     }
     Sort();
-    // No row starts out framed as the current one.
+    // No row starts out framed as the current one; the keyboard starts in the list.
     list_->setCurrentIndex(QModelIndex());
+    list_->setFocus();
 
     const QString printText = LangText(localisation, 169, u"Print");
     setWindowTitle(printText);
