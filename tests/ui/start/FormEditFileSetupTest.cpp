@@ -260,6 +260,8 @@ private slots:
         for (int i = 0; i < 6 && QApplication::focusWidget() != link; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(link));
+        // The link shows that it has the keyboard.
+        QVERIFY(!test::SaveScreenshot(*setup.Window, QStringLiteral("edit-file-setup-link-focus")).isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(shown, 1);
         QCOMPARE(setup.PanelBox()->currentText(), QStringLiteral("DL/NX"));

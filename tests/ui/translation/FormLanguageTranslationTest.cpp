@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -284,6 +286,14 @@ private slots:
     // Every command of the window by keyboard: the search box of the focused column with
     // Ctrl+F, Space on a status, Ctrl+S to save, Escape to close with the unsaved question.
     void theWindowIsWorkedByKeys() {
+        // The File menu and its items have their letters with Alt.
+        auto* bar = window_->findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+        QCOMPARE(bar->actions().value(0)->text(), QStringLiteral("&File"));
+        QStringList items;
+        for (QAction* action : bar->actions().value(0)->menu()->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, (QStringList{"&New", "&Open", "&Save", "Save &As", "E&xit"}));
         window_->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
         const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
