@@ -512,8 +512,7 @@ void TLabelGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // The tab widget's keys for the next and previous tab.
-    if ((modifiers & Qt::ControlModifier) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
-                                              event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+    if ((modifiers & Qt::ControlModifier) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         event->ignore();
         return;
     }

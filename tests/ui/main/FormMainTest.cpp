@@ -22,12 +22,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
-#include <QToolBar>
-#include <QToolButton>
 #include <QMimeData>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace nomenta;
@@ -175,9 +175,9 @@ private slots:
             }
         }
         const std::pair<const char*, QKeySequence> keys[] = {
-            {"ActOpenFile", QKeySequence::Open},       {"ActSaveFile", QKeySequence::Save},
-            {"ActPrint", QKeySequence::Print},         {"ActSearch", QKeySequence::Find},
-            {"ActInfo", QKeySequence::HelpContents},   {"ActFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+            {"ActOpenFile", QKeySequence::Open},         {"ActSaveFile", QKeySequence::Save},
+            {"ActPrint", QKeySequence::Print},           {"ActSearch", QKeySequence::Find},
+            {"ActInfo", QKeySequence::HelpContents},     {"ActFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
             {"actSearchAgain", QKeySequence(Qt::Key_F3)}};
         for (const auto& [name, key] : keys)
             QVERIFY2(test.Action(name)->shortcuts().contains(key), name);

@@ -9,10 +9,10 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -227,10 +227,14 @@ private slots:
         const int number = TLabelGridModel::ColumnNumber;
         const int defaultName = TLabelGridModel::ColumnDefaultName;
         const int label = TLabelGridModel::ColumnLabelName;
-        QTest::newRow("a letter on the number") << number << int(Qt::Key_K) << "K" << 1 << label << "K" << "";
-        QTest::newRow("a letter on the default name") << defaultName << int(Qt::Key_K) << "K" << 1 << label << "K" << "";
-        QTest::newRow("a digit on the number") << number << int(Qt::Key_7) << "7" << 1 << label << "7" << "";
-        QTest::newRow("F2 on the number") << number << int(Qt::Key_F2) << "" << 1 << label << "Hall" << "Hall";
+        QTest::newRow("a letter on the number") << number << int(Qt::Key_K) << "K" << 1 << label << "K"
+                                                << "";
+        QTest::newRow("a letter on the default name") << defaultName << int(Qt::Key_K) << "K" << 1 << label << "K"
+                                                      << "";
+        QTest::newRow("a digit on the number") << number << int(Qt::Key_7) << "7" << 1 << label << "7"
+                                               << "";
+        QTest::newRow("F2 on the number") << number << int(Qt::Key_F2) << "" << 1 << label << "Hall"
+                                          << "Hall";
         QTest::newRow("Enter on the default name") << defaultName << int(Qt::Key_Return) << "" << 1 << label << "Hall"
                                                    << "Hall";
         QTest::newRow("keypad Enter on the number") << number << int(Qt::Key_Enter) << "" << 1 << label << "Hall"

@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSet>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <QtTest>
 

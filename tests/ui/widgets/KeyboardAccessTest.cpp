@@ -48,13 +48,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("letter");
-        QTest::newRow("English") << "Save &As" << "Save As"
+        QTest::newRow("English") << "Save &As"
+                                 << "Save As"
                                  << "A";
         QTest::newRow("Chinese") << "导入名称(&N)..."
                                  << "导入名称..."
                                  << "N";
-        QTest::newRow("a written ampersand") << "Save && Close" << "Save & Close" << "";
-        QTest::newRow("none") << "Exit" << "Exit" << "";
+        QTest::newRow("a written ampersand") << "Save && Close"
+                                             << "Save & Close"
+                                             << "";
+        QTest::newRow("none") << "Exit"
+                              << "Exit"
+                              << "";
     }
     void theTextReadsWithoutItsMnemonic() {
         QFETCH(QString, text);
