@@ -85,11 +85,6 @@ std::vector<std::string> TCardUpdate::StagedPaths() const {
     return paths;
 }
 
-void TCardUpdate::Raise(TStep step, const std::string& path) {
-    if (OnStep)
-        OnStep(*this, step, path);
-}
-
 bool TCardUpdate::CardPresent() const {
     std::error_code error;
     return fs::is_directory(Utf8Path(cardFolder_), error) && !error;
@@ -122,14 +117,13 @@ bool TCardUpdate::Stage(const std::string& path, std::span<const std::uint8_t> b
     if (Failed() || committed_)
         return false;
     TStaged file{path, TemporaryPathOf(path), {bytes.begin(), bytes.end()}};
-    Raise(TStep::Write, path);
     std::error_code error;
-    fs::remove(Utf8Path(file.Temporary), error);
+    Calls.Remove(file.Temporary, error);
     // Listed before the write, so that a temporary cut short by the failure goes too.
     staged_.push_back(file);
     // The device writes it while the next file is made; Commit waits for all of them
     // together instead of once per file.
-    if (!platform::WriteWholeFile(file.Temporary, file.Bytes, platform::TFlush::Start, error))
+    if (!Calls.Write(file.Temporary, file.Bytes, platform::TFlush::Start, error))
         return Problem(path, error, true);
     return true;
 }
@@ -143,7 +137,7 @@ bool TCardUpdate::Commit() {
     // Every new file is on the card before anything old is replaced.
     for (const TStaged& file : staged_) {
         std::error_code error;
-        if (!platform::FlushFile(file.Temporary, error)) {
+        if (!Calls.Flush(file.Temporary, error)) {
             Problem(file.Path, error, true);
             Discard();
             return false;
@@ -152,7 +146,7 @@ bool TCardUpdate::Commit() {
     // The temporaries' entries reach the card before any old file is replaced.
     for (const std::string& folder : folders) {
         std::string why;
-        if (!platform::SyncFolder(folder, &why)) {
+        if (!Calls.SyncFolder(folder, &why)) {
             Problem(folder, std::make_error_code(std::errc::io_error), false);
             Discard();
             return false;
@@ -179,10 +173,8 @@ bool TCardUpdate::Commit() {
     // some new files and the rest old. "label.ini", renamed last, announces a new set to
     // the touchscreen, so until it is replaced the card still claims the old set.
     for (TStaged& file : staged_) {
-        Raise(TStep::Rename, file.Path);
         std::error_code error;
-        fs::rename(Utf8Path(file.Temporary), Utf8Path(file.Path), error);
-        if (error) {
+        if (!Calls.Rename(file.Temporary, file.Path, error)) {
             Problem(file.Path, error, false);
             Discard();
             return false;
@@ -192,7 +184,7 @@ bool TCardUpdate::Commit() {
     committed_ = true;
     for (const std::string& folder : folders) {
         std::string why;
-        if (!platform::SyncFolder(folder, &why)) {
+        if (!Calls.SyncFolder(folder, &why)) {
             Problem(folder, std::make_error_code(std::errc::io_error), false);
             return false;
         }
@@ -203,10 +195,9 @@ bool TCardUpdate::Commit() {
     // once, not once per file.
     platform::StartReadingFromDevice(StagedPaths());
     for (const TStaged& file : staged_) {
-        Raise(TStep::Verify, file.Path);
         std::vector<std::uint8_t> bytes;
         std::error_code error;
-        if (!platform::ReadWholeFileFromDevice(file.Path, bytes, error, true)) {
+        if (!Calls.ReadBack(file.Path, bytes, error, true)) {
             if (!CardPresent())
                 Fail(TCardFault::CardRemoved, FileNameOf(file.Path) + ": " + error.message());
             else
@@ -229,13 +220,13 @@ void TCardUpdate::Discard() {
         if (file.Renamed)
             continue;
         std::error_code error;
-        if (fs::remove(Utf8Path(file.Temporary), error))
+        if (Calls.Remove(file.Temporary, error))
             folders.insert(FolderOf(file.Path));
     }
     staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [](const TStaged& file) { return !file.Renamed; }),
                   staged_.end());
     for (const std::string& folder : folders)
-        platform::SyncFolder(folder);
+        Calls.SyncFolder(folder);
 }
 
 void RemoveStaleCardTemporaries(const std::string& folder, std::span<const std::string_view> extensions) {

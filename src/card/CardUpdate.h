@@ -1,5 +1,7 @@
 #pragma once
 
+#include "card/CardCalls.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -79,10 +81,9 @@ public:
     // The temporary name of a card file.
     static std::string TemporaryPathOf(const std::string& path);
 
-    enum class TStep { Write, Rename, Verify };
-    // Raised before each file is written, renamed or read back (tests use it to take
-    // the card away at that moment).
-    std::function<void(TCardUpdate& update, TStep step, const std::string& path)> OnStep;
+    // Every call on the card goes through it; tests set its hook to take the card away
+    // at a given call or to make a call fail as a failing card would.
+    TCardCalls Calls;
 
 private:
     struct TStaged {
@@ -94,7 +95,6 @@ private:
 
     bool Problem(const std::string& path, const std::error_code& error, bool writing);
     bool CardPresent() const;
-    void Raise(TStep step, const std::string& path);
 
     std::string cardFolder_;
     std::vector<TStaged> staged_;

@@ -46,9 +46,10 @@ protected:
 TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) {
     TCardUpdate update(model_);
     std::vector<std::string> renamed;
-    update.OnStep = [&](TCardUpdate&, TCardUpdate::TStep step, const std::string& path) {
-        if (step == TCardUpdate::TStep::Rename)
+    update.Calls.Hook = [&](TCardCall call, const std::string& path) {
+        if (call == TCardCall::Rename)
             renamed.push_back(Utf8Text(Utf8Path(path).filename()));
+        return std::error_code();
     };
     ASSERT_TRUE(StageAll(update));
     EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "old areas");
@@ -115,9 +116,10 @@ TEST_F(CardUpdateTest, ANewFileThatCannotBeFlushedFailsBeforeAnyFileIsReplaced) 
 // A card that takes the writes but gives other bytes back fails the update.
 TEST_F(CardUpdateTest, AFileThatReadsBackDifferentlyFailsTheUpdate) {
     TCardUpdate update(model_);
-    update.OnStep = [this](TCardUpdate&, TCardUpdate::TStep step, const std::string& path) {
-        if (step == TCardUpdate::TStep::Verify && path.ends_with("UL01.UBL"))
+    update.Calls.Hook = [](TCardCall call, const std::string& path) {
+        if (call == TCardCall::ReadBack && path.ends_with("UL01.UBL"))
             test::WriteText(path, "new usErs");
+        return std::error_code();
     };
     ASSERT_TRUE(StageAll(update));
     EXPECT_FALSE(update.Commit());

@@ -173,13 +173,14 @@ protected:
     // act at any moment of it: during the worker's categories (progress) or before any
     // card file is written, renamed or read back (step).
     TCardTransferOutcome Transfer(const TCardFilesProgress& progress,
-                                  const std::function<void(TCardUpdate::TStep, const std::string&)>& step) {
+                                  const std::function<void(TCardCall, const std::string&)>& step) {
         std::optional<TCardTransferTarget> target = PrepareCardTransfer(card_.MountPoint(), document_);
         if (!target)
             return TCardTransferOutcome::NotStarted;
         if (step)
-            target->Update->OnStep = [step](TCardUpdate&, TCardUpdate::TStep at, const std::string& path) {
-                step(at, path);
+            target->Update->Calls.Hook = [step](TCardCall call, const std::string& path) {
+                step(call, path);
+                return std::error_code();
             };
         std::int32_t result = kTransferFailed;
         document_.OnTransferProgress = progress;
@@ -291,11 +292,11 @@ TEST_F(CardFusefatTest, ReadOnlyCardFailsAndSaysSo) {
 // When the card goes, and how.
 struct TPullCase {
     std::string Name;
-    bool Kill;                 // the FUSE driver killed, else the volume unmounted
-    int AtCategory;            // pulled after this worker step (0: not then)
-    TCardUpdate::TStep AtStep; // else before this card step ...
-    std::string AtFile;        // ... of the file whose name ends so
-    bool NewSetExpected;       // every file had been replaced already
+    bool Kill;           // the FUSE driver killed, else the volume unmounted
+    int AtCategory;      // pulled after this worker step (0: not then)
+    TCardCall AtStep;    // else before this card step ...
+    std::string AtFile;  // ... of the file whose name ends so
+    bool NewSetExpected; // every file had been replaced already
     friend void PrintTo(const TPullCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -322,7 +323,7 @@ TEST_P(CardPulledTest, LeavesTheOldOrTheNewSetWhole) {
             if (number == c.AtCategory)
                 pull();
         },
-        [&](TCardUpdate::TStep step, const std::string& path) {
+        [&](TCardCall step, const std::string& path) {
             if (c.AtCategory == 0 && step == c.AtStep && path.ends_with(c.AtFile))
                 pull();
         });
@@ -349,13 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, CardPulledTest,
     testing::Values(TPullCase{"UnmountedDuringTheCategories", false, 5, {}, "", false},
                     TPullCase{"KilledDuringTheCategories", true, 5, {}, "", false},
-                    TPullCase{"UnmountedBeforeALabelFile", false, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
-                    TPullCase{"KilledBeforeALabelFile", true, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
-                    TPullCase{"UnmountedBeforeTheCopy", false, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
-                    TPullCase{"KilledBeforeTheCopy", true, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
-                    TPullCase{"KilledBeforeLabelIni", true, 0, TCardUpdate::TStep::Write, "label.ini", false},
-                    TPullCase{"UnmountedBeforeTheRenames", false, 0, TCardUpdate::TStep::Rename, "AL01.UBL", false},
-                    TPullCase{"KilledWhileReadingBack", true, 0, TCardUpdate::TStep::Verify, "ZL02.UBL", true}),
+                    TPullCase{"UnmountedBeforeALabelFile", false, 0, TCardCall::Write, "UL03.UBL.part", false},
+                    TPullCase{"KilledBeforeALabelFile", true, 0, TCardCall::Write, "UL03.UBL.part", false},
+                    TPullCase{"UnmountedBeforeTheCopy", false, 0, TCardCall::Write, "Shop.mtl.part", false},
+                    TPullCase{"KilledBeforeTheCopy", true, 0, TCardCall::Write, "Shop.mtl.part", false},
+                    TPullCase{"KilledBeforeLabelIni", true, 0, TCardCall::Write, "label.ini.part", false},
+                    TPullCase{"UnmountedBeforeTheRenames", false, 0, TCardCall::Rename, "AL01.UBL", false},
+                    TPullCase{"KilledWhileReadingBack", true, 0, TCardCall::ReadBack, "ZL02.UBL", true}),
     [](const testing::TestParamInfo<TPullCase>& info) { return info.param.Name; });
 
 } // namespace
