@@ -30,14 +30,8 @@ bool TCardCalls::Flush(const std::string& path, std::error_code& error) const {
     return !Refused(TCardCall::Flush, path, error) && platform::FlushFile(path, error);
 }
 
-bool TCardCalls::SyncFolder(const std::string& folder, std::string* why) const {
-    std::error_code error;
-    if (Refused(TCardCall::SyncFolder, folder, error)) {
-        if (why)
-            *why = error.message();
-        return false;
-    }
-    return platform::SyncFolder(folder, why);
+bool TCardCalls::SyncFolder(const std::string& folder, std::error_code& error) const {
+    return !Refused(TCardCall::SyncFolder, folder, error) && platform::SyncFolder(folder, error);
 }
 
 bool TCardCalls::ReadBack(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error,

@@ -35,8 +35,7 @@ struct TCardCalls {
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes, platform::TFlush flush,
                std::error_code& error) const;
     bool Flush(const std::string& path, std::error_code& error) const;
-    // why (when given) gets the system's message.
-    bool SyncFolder(const std::string& folder, std::string* why = nullptr) const;
+    bool SyncFolder(const std::string& folder, std::error_code& error) const;
     // The file's bytes as the card holds them (platform::ReadWholeFileFromDevice).
     bool ReadBack(const std::string& path, std::vector<std::uint8_t>& bytes, std::error_code& error,
                   bool refetched) const;

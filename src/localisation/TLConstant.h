@@ -274,5 +274,7 @@ constexpr int ExcelWorkbooks = 266;
 constexpr int NamesFileUnreadable = 267;
 constexpr int NamesFileUnwritable = 268;
 constexpr int ColumnRow = 269;
+constexpr int UnfinishedTransfer = 270;
+constexpr int UnfinishedTransferHint = 271;
 
 } // namespace TLConstant

@@ -173,7 +173,7 @@ void TfrmSelectSDCard::FocusedRowChanged(int row) {
         btnOk->setEnabled(false);
         return;
     }
-    if (drive->Status != csOk) {
+    if (!VST->Usable(*drive)) {
         btnOk->setEnabled(false);
         selectedDrive_.clear();
         return;
@@ -187,12 +187,12 @@ void TfrmSelectSDCard::RowActivated(int row) {
     if (!drive)
         return;
     selectedDrive_ = QString::fromStdString(drive->RootPath);
-    if (drive->Status == csOk)
+    if (VST->Usable(*drive))
         TransferTo(selectedDrive_);
 }
 
 void TfrmSelectSDCard::OkClicked() {
-    if (const TRemovableDrive* drive = VST->FocusedDrive(); drive && drive->Status == csOk)
+    if (const TRemovableDrive* drive = VST->FocusedDrive(); drive && VST->Usable(*drive))
         TransferTo(QString::fromStdString(drive->RootPath));
 }
 
