@@ -23,8 +23,8 @@ constexpr std::array<TCardStatusTexts, kCardStatusCount> kStatusTexts{{
      u"The language selected in the Nomenta application does not match your unit's language"},
     {96, u"Product type mismatch", 102,
      u"The product type selected in the Nomenta application does not match your unit"},
-    {270, u"An earlier transfer did not finish: transfer again", 271,
-     u"The card holds part of the labels of a transfer that did not finish. Transfer the labels to it again."},
+    {270, u"Unfinished: transfer again", 271,
+     u"An earlier transfer did not finish: the card holds part of its labels. Transfer the labels to the card again."},
 }};
 
 } // namespace

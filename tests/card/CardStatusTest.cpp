@@ -170,7 +170,7 @@ TEST(CardStatusTextsTest, TextsAndHintsWithTheirIds) {
               "The language selected in the Nomenta application does not match your unit's language");
     EXPECT_EQ(CardStatusTexts(csProductMismatch).TextId, 96);
     EXPECT_EQ(CardStatusTexts(csProductMismatch).HintId, 102);
-    EXPECT_EQ(CardStatusText(csUnfinishedTransfer, localisation), "An earlier transfer did not finish: transfer again");
+    EXPECT_EQ(CardStatusText(csUnfinishedTransfer, localisation), "Unfinished: transfer again");
     EXPECT_EQ(CardStatusTexts(csUnfinishedTransfer).TextId, 270);
     EXPECT_EQ(CardStatusTexts(csUnfinishedTransfer).HintId, 271);
     EXPECT_EQ(CardStatusText(static_cast<TCardStatus>(9), localisation), "Micro SD card missing");

@@ -178,9 +178,9 @@ TEST_F(CardCommandsTest, AnInterruptedTransferIsFinishedOrReportedByTheNextComma
     interrupt();
     fs::remove(card_ + "/QZ80/Label/UL04.UBL.part");
     EXPECT_EQ(Run({"card", "judge", card_}), ExitCardNotOk);
-    EXPECT_EQ(out_.str(), "5 An earlier transfer did not finish: transfer again\n");
+    EXPECT_EQ(out_.str(), "5 Unfinished: transfer again\n");
     EXPECT_EQ(Run({"card", "import", card_}), ExitCardNotOk);
-    EXPECT_EQ(err_.str(), "5 An earlier transfer did not finish: transfer again\n");
+    EXPECT_EQ(err_.str(), "5 Unfinished: transfer again\n");
     EXPECT_EQ(Run({"card", "transfer", Document("Shop.mtl"), card_}), ExitOk) << err_.str();
     EXPECT_EQ(Run({"card", "judge", card_}), ExitOk);
     EXPECT_EQ(test::FilesIn(card_ + "/QZ80"), (std::vector<std::string>{"Label", "Shop.mtl", "info.ini", "label.ini"}));
