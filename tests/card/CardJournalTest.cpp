@@ -14,7 +14,6 @@ namespace nomenta {
 namespace {
 
 namespace fs = std::filesystem;
-using Names = std::vector<std::string>;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -82,14 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Names, CardJournalNameTest,
                                          TNameCase{"x.txt", false}, TNameCase{".mtl", true}, TNameCase{"", false},
                                          TNameCase{"Label/", false}, TNameCase{"line\nbreak.mtl", false}));
 
-class FinishCardJournalTest : public testing::Test {
+class FinishCardJournalTest : public test::TSmallCardSet {
 protected:
-    FinishCardJournalTest() {
-        test::WriteText(model_ + "Label/AL01.UBL", "old areas");
-        test::WriteText(model_ + "Label/UL01.UBL", "old users");
-        test::WriteText(model_ + "label.ini", "old ini");
-    }
-
     // What an update leaves when the card fails right after its journal: every new file
     // waiting beside its old one.
     void Interrupted() {
@@ -104,16 +97,7 @@ protected:
         test::WriteText(model_ + kCardJournalFileName, std::string(bytes.begin(), bytes.end()));
     }
 
-    void ExpectNewFiles() {
-        EXPECT_EQ(test::FilesIn(model_), (Names{"Label", "label.ini"}));
-        EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
-        EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "new areas");
-        EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "new users");
-        EXPECT_EQ(test::ReadText(model_ + "label.ini"), "new ini");
-    }
-
-    test::TCardTestFolder folder_;
-    std::string model_ = folder_.PathOf("card/QZ80") + "/";
+    void ExpectNewFiles() { ExpectOnly("new"); }
 };
 
 TEST_F(FinishCardJournalTest, WithoutAJournalNothingHappens) {

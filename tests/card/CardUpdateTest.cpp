@@ -17,14 +17,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-class CardUpdateTest : public testing::Test {
+class CardUpdateTest : public test::TSmallCardSet {
 protected:
-    CardUpdateTest() {
-        test::WriteText(model_ + "Label/AL01.UBL", "old areas");
-        test::WriteText(model_ + "Label/UL01.UBL", "old users");
-        test::WriteText(model_ + "label.ini", "old ini");
-    }
-
     // Stages new areas, users and label.ini; false at the first failure.
     bool StageAll(TCardUpdate& update) {
         return update.Stage(model_ + "Label/AL01.UBL", Bytes("new areas")) &&
@@ -32,16 +26,7 @@ protected:
                update.Stage(model_ + "label.ini", Bytes("new ini"));
     }
 
-    void ExpectOldFilesOnly() {
-        EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
-        EXPECT_EQ(test::FilesIn(model_), (Names{"Label", "label.ini"}));
-        EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "old areas");
-        EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "old users");
-        EXPECT_EQ(test::ReadText(model_ + "label.ini"), "old ini");
-    }
-
-    test::TCardTestFolder folder_;
-    std::string model_ = folder_.PathOf("card/QZ80") + "/";
+    void ExpectOldFilesOnly() { ExpectOnly("old"); }
 };
 
 TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) {
