@@ -131,7 +131,7 @@ bool TCardUpdate::CreateRefused(const std::string& path, const std::error_code& 
     // name beyond ASCII can be refused; a new file under the same name in plain letters
     // (as many entries long) tells the two apart.
     std::error_code ignored;
-    if (error.value() != EPERM || fs::exists(fs::symlink_status(Utf8Path(path), ignored)))
+    if (error != std::errc::operation_not_permitted || fs::exists(fs::symlink_status(Utf8Path(path), ignored)))
         return false;
     const std::string name = Utf8Text(Utf8Path(path).filename());
     std::string plain;
