@@ -1,6 +1,8 @@
 #include "card/CardFiles.h"
 
+#include "base/Utf8.h"
 #include "base/Utf8Path.h"
+#include "card/CardJournal.h"
 #include "card/CardUpdate.h"
 
 #include "localisation/CodePages.h"
@@ -104,6 +106,21 @@ bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelLi
                               });
 }
 
+std::size_t CardCategoryCapacity(TPanelFamily family) {
+    return kCardFilesPerCategory * (kCardFileSize / CardRecordFormat(family).RecordSize);
+}
+
+std::string CardLayoutProblem(const TMTDataFile& document, TPanelFamily family) {
+    const std::size_t capacity = CardCategoryCapacity(family);
+    for (TLabelCategory category : CategoriesOfFamily(family)) {
+        const std::size_t count = document.List(category).Count();
+        if (count > capacity)
+            return Utf16ToUtf8(CategoryInfo(category).TransferDefault) + ": " + std::to_string(count) +
+                   " labels are more than the card can take (at most " + std::to_string(capacity) + ").";
+    }
+    return {};
+}
+
 std::string CardTemporaryFolder(const std::string& dataFolder) {
     if (dataFolder.empty())
         return {};
@@ -118,13 +135,23 @@ std::string CardTemporaryFolder(const std::string& dataFolder) {
 std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
                             const TCardFilesProgress& progress, TCardUpdate* update) {
     const std::string cardFolder = WithSeparator(labelFolder);
-    TCardUpdate ownUpdate(cardFolder);
+    // The label folder's own update keeps its journal where every look at the card
+    // finds it: in the model folder above.
+    const std::string modelFolder = Utf8Text(Utf8Path(cardFolder).parent_path().parent_path());
+    TCardUpdate ownUpdate(modelFolder);
     TCardUpdate& card = update ? *update : ownUpdate;
+    if (const std::string problem = CardLayoutProblem(document, family); !problem.empty()) {
+        card.Fail(TCardFault::TooManyLabels, problem);
+        return kTransferFailed;
+    }
     std::error_code error;
     if (labelFolder.empty() || !fs::is_directory(Utf8Path(labelFolder), error)) {
         card.Fail(TCardFault::CardRemoved, labelFolder);
         return kTransferFailed;
     }
+    // The transfer has done so before its worker started.
+    if (!update)
+        FinishCardJournal(modelFolder);
     static constexpr std::string_view kLabelExtensions[] = {".UBL"};
     RemoveStaleCardTemporaries(cardFolder, kLabelExtensions);
     const std::string folder = CardTemporaryFolder(document.Localisation().DataFolder);

@@ -22,6 +22,8 @@ inline constexpr std::int32_t kTransferFailed = static_cast<std::int32_t>(0x8000
 
 // The touchscreen reads label files of at most this many bytes.
 inline constexpr std::size_t kCardFileSize = 4096;
+// A category's files are numbered with two digits, 01 to 99.
+inline constexpr std::size_t kCardFilesPerCategory = 99;
 
 // How one family's labels are stored on the card: fixed-size records, the unused end
 // of a record filled with one byte value.
@@ -53,6 +55,12 @@ bool WriteCategoryFiles(const std::string& folder, char letter, const TQZLabelLi
                         std::uint8_t fillByte, int codePage, bool flush = false,
                         std::vector<std::string>* written = nullptr);
 
+// The most labels of one category the card's files can hold in the family's records.
+std::size_t CardCategoryCapacity(TPanelFamily family);
+// Why the document's labels of the family do not fit the card, in one line: the first
+// category with more labels than its numbered files can hold. Empty when all fit.
+std::string CardLayoutProblem(const TMTDataFile& document, TPanelFamily family);
+
 // The folder the label files are written to before they go to the card: "Temporary"
 // in dataFolder, created when missing (that level only). Empty when dataFolder is empty
 // or the folder cannot be made. Ends in a separator.
@@ -73,7 +81,8 @@ using TCardFilesProgress = std::function<void(TMTDataFile& document, const std::
 // files and commits them together. Without, the label files replace the old ones here.
 // On failure or cancel nothing old on the card is touched, this run's files are removed
 // and update (when given) holds the reason. Returns kTransferSucceeded, or
-// kTransferFailed when the label folder is missing, a file cannot be written, the card
+// kTransferFailed when a category has more labels than the card can take (nothing is
+// written then), the label folder is missing, a file cannot be written, the card
 // fails, or the transfer was cancelled.
 std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const std::string& labelFolder,
                             const TCardFilesProgress& progress, TCardUpdate* update = nullptr);

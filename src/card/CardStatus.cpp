@@ -1,5 +1,6 @@
 #include "card/CardStatus.h"
 
+#include "card/CardJournal.h"
 #include "card/CardLayout.h"
 #include "card/RemovableDrives.h"
 #include "document/MTDataFile.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::u16string_view kWrongCardHint =
     u"You must use the micro SD card from your unit as it contains the required files";
 
-constexpr std::array<TCardStatusTexts, 5> kStatusTexts{{
+constexpr std::array<TCardStatusTexts, kCardStatusCount> kStatusTexts{{
     {44, u"Ok", -1, u""},
     {208, u"Micro SD card missing", 100, kWrongCardHint},
     {94, u"Missing program files", 100, kWrongCardHint},
@@ -22,9 +23,15 @@ constexpr std::array<TCardStatusTexts, 5> kStatusTexts{{
      u"The language selected in the Nomenta application does not match your unit's language"},
     {96, u"Product type mismatch", 102,
      u"The product type selected in the Nomenta application does not match your unit"},
+    {270, u"Unfinished: transfer again", 271,
+     u"An earlier transfer did not finish: the card holds part of its labels. Transfer the labels to the card again."},
 }};
 
 } // namespace
+
+bool CardTakesTransfer(TCardStatus status) {
+    return status == csOk || status == csUnfinishedTransfer;
+}
 
 const TCardStatusTexts& CardStatusTexts(TCardStatus status) {
     // A byte read from elsewhere may hold any value; it is no usable card.
@@ -63,6 +70,8 @@ void JudgeCardOnVolume(TRemovableDrive& drive, std::optional<TPanelFamily> famil
         drive.Status = csProductMismatch;
     else if (family && *family != info.Family)
         drive.Status = csProductMismatch;
+    else if (FinishCardJournal(modelFolder) == TCardJournalState::Unfinished)
+        drive.Status = csUnfinishedTransfer;
     else
         drive.Status = csOk;
 }

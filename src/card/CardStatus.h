@@ -3,6 +3,7 @@
 #include "document/LabelCategories.h"
 #include "platform/Drives.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,16 @@ enum TCardStatus : std::uint8_t {
     csMissingFiles = 2,     // FAT, but without the touchscreen's "info.ini"
     csLanguageMismatch = 3, // the touchscreen is not set to Chinese
     csProductMismatch = 4,  // no known product, or not the document's panel family
+    // An earlier transfer was cut off half-way and could not be finished: the card may
+    // hold labels of two sets. Only a new transfer mends it.
+    csUnfinishedTransfer = 5,
 };
+inline constexpr std::size_t kCardStatusCount = 6;
+
+// Whether a card of this verdict can take a transfer: an Ok card, and one that an
+// interrupted transfer left unfinished (which a transfer mends). Only an Ok card is
+// imported from.
+bool CardTakesTransfer(TCardStatus status);
 
 // The interface texts of a status: the text of the compatibility column and the hint
 // shown as its tooltip. A status without a hint has HintId -1 and an empty default.
@@ -40,7 +50,9 @@ std::string CardStatusHint(TCardStatus status, const TLocalisation& localisation
 // Language, Family and Product. With a document, a card of another panel family is a
 // product mismatch; without one (the import) any known product passes. The language
 // test is always against Chinese, whatever the document's language. The file system is
-// judged by the mount table that sources name.
+// judged by the mount table that sources name. A card that passes first has an
+// interrupted transfer finished (FinishCardJournal); when that cannot be done it is
+// csUnfinishedTransfer instead of Ok.
 void JudgeCard(TRemovableDrive& drive, const TMTDataFile* document, const platform::TDriveSources& sources);
 // The same with the panel family to match given directly; nullopt matches any known product.
 void JudgeCardForFamily(TRemovableDrive& drive, std::optional<TPanelFamily> family,

@@ -1,6 +1,7 @@
 #include "card/CardTransfer.h"
 
 #include "base/Utf8Path.h"
+#include "card/CardJournal.h"
 #include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "document/FileError.h"
@@ -8,6 +9,7 @@
 #include "document/MTDataFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -25,9 +27,23 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(Utf8Path(path), error);
 }
 
+// Why the label folder cannot be made, in one line.
+std::string LabelFolderProblem(const std::string& labelFolder, const std::error_code& error) {
+    const fs::path folder = Utf8Path(labelFolder).parent_path(); // the path ends in a separator
+    const std::string name = Utf8Text(folder.filename());
+    std::error_code statusError;
+    const fs::file_status status = fs::symlink_status(folder, statusError);
+    if (fs::exists(status))
+        return "\"" + name + "\" on the card is a file, not a folder: move it away and transfer again.";
+    if (error.value() == EROFS || error.value() == EACCES)
+        return CardProblemText({TCardFault::ReadOnly, name + ": " + error.message()});
+    return "Cannot make the folder " + name + " on the card: " + error.message();
+}
+
 } // namespace
 
-std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document) {
+std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document,
+                                                       std::string* problem) {
     TCardTransferTarget target;
     target.ModelFolder = CardModelFolder(root);
     if (!IsFolder(target.ModelFolder))
@@ -35,15 +51,22 @@ std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, 
     target.LabelFolder = CardLabelFolder(target.ModelFolder);
     std::error_code error;
     fs::create_directory(Utf8Path(target.LabelFolder), error);
-    if (!IsFolder(target.LabelFolder))
+    if (!IsFolder(target.LabelFolder)) {
+        // The card is the right one; only the user can clear what stands in the way.
+        if (problem)
+            *problem = LabelFolderProblem(target.LabelFolder, error);
         return std::nullopt;
+    }
     ReadCardInfo(CardEntryPath(target.ModelFolder, kCardInfoFileName), target.CardInfo);
     const TCardInfo& card = target.CardInfo;
     if ((card.Language & 0xFF) != LanguageChinese || card.Family != document.PanelFamily() ||
         NormalisedProduct(card.Product) == 0)
         return std::nullopt;
+    // An interrupted transfer is finished first where it can be; where it cannot, this
+    // transfer replaces all its files.
+    FinishCardJournal(target.ModelFolder);
     // What a transfer stopped by a crash or a pulled card left beside the old files.
-    static constexpr std::string_view kModelExtensions[] = {".mtl", kCardLabelInfoFileName};
+    static constexpr std::string_view kModelExtensions[] = {".mtl", kCardLabelInfoFileName, ".jnl"};
     RemoveStaleCardTemporaries(target.ModelFolder, kModelExtensions);
     target.Update = std::make_shared<TCardUpdate>(target.ModelFolder);
     return target;
@@ -123,6 +146,7 @@ bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCar
     };
 
     document.RenewLabelSetIDForSave();
+    update.LabelSetID = document.LabelSetID;
     TMemoryStream bytes;
     document.SaveToStream(bytes);
     if (!update.Stage(copy, bytes.Span()))
@@ -150,9 +174,13 @@ bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCar
 
 TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host, const std::string& root,
                                      const TCardFilesProgress& progress, std::string* error) {
-    const std::optional<TCardTransferTarget> target = PrepareCardTransfer(root, document);
-    if (!target)
+    std::string problem;
+    const std::optional<TCardTransferTarget> target = PrepareCardTransfer(root, document, &problem);
+    if (!target) {
+        if (error)
+            *error = problem;
         return TCardTransferOutcome::NotStarted;
+    }
 
     std::atomic<std::int32_t> result{kTransferFailed};
     {

@@ -44,25 +44,29 @@ struct TCardTransferTarget {
 // The card side of a transfer runs in three parts:
 //  1. PrepareCardTransfer: the card's model folder must exist; its label folder is made
 //     when missing; the card must report Chinese (in the low byte of its language), the
-//     document's panel family and a known product. Nothing when any of that fails.
-//     Temporaries that an interrupted transfer left on the card are removed.
+//     document's panel family and a known product. Nothing when any of that fails; when
+//     the label folder cannot be made (a file in its place, a read-only card), problem
+//     (when given) says why in one line. An interrupted transfer is finished where it
+//     can be (FinishCardJournal), then the temporaries it left on the card are removed.
 //  2. StartCardTransfer: the document's worker writes the label files beside the old
 //     ones (its events report each category and the end, on the worker thread).
 //  3. After a worker result of success, and no cancel: CompleteCardTransfer on the
 //     document's own thread (document copy, "label.ini", the host's product code).
 //     After a failure or a cancel: DiscardCardTransfer.
 // RunCardTransfer does all three in a row and waits for the worker.
-std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document);
+std::optional<TCardTransferTarget> PrepareCardTransfer(const std::string& root, const TMTDataFile& document,
+                                                       std::string* problem = nullptr);
 void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target);
 
 // Writes the document copy (see CardDocumentPath; a modified document, or one without
 // identity, gets a new LabelSetID first) and "label.ini" (RecordLabelSet) beside the
-// old ones, then replaces the label files, the copy and "label.ini" in this order and
-// reads them back (TCardUpdate). Then the document is unmodified, the host is told of
-// the copy and stores the card's product. False when anything failed: every old file
-// on the card is then as it was (unless the card went away during the renames), and
-// error (when given) holds the reason in one line (CardProblemText). Call it only once
-// the worker has ended.
+// old ones, reads every new file back, then replaces the label files, the copy and
+// "label.ini" in this order (TCardUpdate). Then the document is unmodified, the host is
+// told of the copy and stores the card's product. False when anything failed, with
+// error (when given) holding the reason in one line (CardProblemText): every old file
+// on the card is then as it was, unless the card failed during the renames; then the
+// next look at the card finishes them, and the document keeps the new LabelSetID the
+// card will record. Call it only once the worker has ended.
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
                           std::string* error = nullptr);
 
@@ -101,6 +105,7 @@ enum class TCardTransferOutcome {
 
 // The whole card side of a transfer, as the transfer window runs it, waiting for the
 // worker: progress is raised on the worker after each category (it may pause there).
+// error (when given) gets the reason of a failure, and of NotStarted when one is known.
 TCardTransferOutcome RunCardTransfer(TMTDataFile& document, ITransferHost& host, const std::string& root,
                                      const TCardFilesProgress& progress, std::string* error = nullptr);
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "card/CardCalls.h"
+#include "document/Guid.h"
+
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +23,8 @@ enum class TCardFault {
     DamagedLabelInfo, // "label.ini" on the card cannot be read as a label set record
     WriteFailed,      // any other error of the system
     VerifyFailed,     // a file read back from the card differs from what was written
+    NameRefused,      // the card does not take a file of that name (a FAT driver without Unicode names)
+    TooManyLabels,    // a category has more labels than the card's file names can number
 };
 
 struct TCardProblem {
@@ -30,16 +36,22 @@ struct TCardProblem {
 // "The card is full (UL04.UBL: No space left on device)." Empty for no problem.
 std::string CardProblemText(const TCardProblem& problem);
 
-// One update of a card's files that either happens completely or leaves every old file
-// as it was. Each new file is first written completely beside its old one under a
-// temporary name (the file's name followed by ".part") and flushed; only when every file
-// of the update is on the card are they renamed over the old ones, in the order they
-// were staged, and then read back from the card and compared.
-//
-// So a card too full for the new files beside the old ones, a read-only card or a card
-// pulled out fails while the new files are being written, before any old file is
-// touched, and the temporaries of this update are removed again (on a card that is
-// gone they stay: the next update removes them first).
+// One update of a card's files that ends with all of them replaced or none, even when
+// the card is pulled out or fails half-way:
+//  1. Each new file is written completely beside its old one under a temporary name
+//     (the file's name followed by ".part").
+//  2. Commit flushes them and their folders, reads every one back from the card and
+//     compares it with what was written. Up to here no old file is touched: a card too
+//     full, read-only, pulled out or giving back other bytes fails the update, and the
+//     temporaries are removed again (on a card that is gone they stay: the next update
+//     removes them first).
+//  3. A journal (CardJournal.h) naming every rename, with the size and CRC of each new
+//     file, is written beside, flushed and renamed into place: from here on the update
+//     counts as made (Committed).
+//  4. The new files are renamed over the old ones in the order they were staged, the
+//     folders flushed and the journal removed.
+// A card that fails during step 4 keeps the journal, and the next look at the card
+// finishes the renames (FinishCardJournal): it never keeps a silent mix of two sets.
 //
 // Staging may run on one thread and the rest on another as long as the two do not
 // overlap (the card transfer worker stages the label files; the UI thread adds the
@@ -47,7 +59,8 @@ std::string CardProblemText(const TCardProblem& problem);
 class TCardUpdate {
 public:
     // cardFolder is a folder that exists as long as the card is in (the model folder):
-    // a failure while it is gone is reported as a removed card.
+    // a failure while it is gone is reported as a removed card. The journal is kept in
+    // it, and every staged file lies in it or in one of its folders.
     explicit TCardUpdate(std::string cardFolder);
     // Removes the temporaries of an update that was not committed.
     ~TCardUpdate();
@@ -59,10 +72,8 @@ public:
     // False with Problem() set on failure (the update has then failed: the caller
     // discards it).
     bool Stage(const std::string& path, std::span<const std::uint8_t> bytes);
-    // Flushes every staged file and the folders, renames every staged file over its
-    // old one, flushes the folders again, then reads each file back from the card and
-    // compares it byte for byte. False with Problem() set.
-    // An update that has failed commits nothing.
+    // Steps 2 to 4 above. False with Problem() set; Committed() tells whether the card
+    // will hold the new files once finished. An update that has failed commits nothing.
     bool Commit();
     // Removes every temporary not yet renamed. Nothing once committed.
     void Discard();
@@ -72,6 +83,8 @@ public:
     // The first failure; None while all went well.
     const TCardProblem& Problem() const { return problem_; }
     bool Failed() const { return problem_.Fault != TCardFault::None; }
+    // The journal is on the card: the new files replace the old ones, now or at the
+    // next look at the card.
     bool Committed() const { return committed_; }
     // The final paths staged so far, in staging order.
     std::vector<std::string> StagedPaths() const;
@@ -79,10 +92,12 @@ public:
     // The temporary name of a card file.
     static std::string TemporaryPathOf(const std::string& path);
 
-    enum class TStep { Write, Rename, Verify };
-    // Raised before each file is written, renamed or read back (tests use it to take
-    // the card away at that moment).
-    std::function<void(TCardUpdate& update, TStep step, const std::string& path)> OnStep;
+    // The label set the update puts on the card, recorded in its journal.
+    TGUID LabelSetID;
+
+    // Every call on the card goes through it; tests set its hook to take the card away
+    // at a given call or to make a call fail as a failing card would.
+    TCardCalls Calls;
 
 private:
     struct TStaged {
@@ -92,13 +107,19 @@ private:
         bool Renamed = false;
     };
 
-    bool Problem(const std::string& path, const std::error_code& error, bool writing);
+    bool Problem(const std::string& path, const std::error_code& error, TCardCall call);
+    bool CreateRefused(const std::string& path, const std::error_code& error);
     bool CardPresent() const;
-    void Raise(TStep step, const std::string& path);
+    bool FlushFolders(const std::set<std::string>& folders);
+    bool Verify();
+    bool WriteJournal();
+    std::string JournalPath() const;
 
     std::string cardFolder_;
     std::vector<TStaged> staged_;
     TCardProblem problem_;
+    // The journal, or its temporary, may be on the card.
+    bool journalWritten_ = false;
     bool committed_ = false;
 };
 

@@ -102,7 +102,7 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     TRemovableDrive drive;
     drive.RootPath = root;
     JudgeCard(drive, &document, platform::TDriveSources::FromEnvironment());
-    if (drive.Status != csOk) {
+    if (!CardTakesTransfer(drive.Status)) {
         PrintStatus(io.err, drive.Status);
         return ExitCardNotOk;
     }

@@ -193,4 +193,23 @@ TFileHeader ReadFileHeader(const std::string& path) {
     return ReadFileHeader(file);
 }
 
+std::optional<TGUID> ReadFileLabelSetID(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes, nullptr, kMaxLabelFileBytes))
+        return std::nullopt;
+    TMemoryStream file(std::move(bytes));
+    std::int64_t length = 0;
+    if (!ReadInt64(file, length) || length <= 0 || static_cast<std::uint64_t>(length) != file.Remaining())
+        return std::nullopt;
+    TGUID kind, labelSetID;
+    std::int32_t major = 0, minor = 0;
+    if (!ReadGUID(file, kind) || kind != kDocumentKind || !ReadInt32(file, major) || !ReadInt32(file, minor) ||
+        !IsVersionAtLeast(major, minor, 5) || file.Remaining() < 16)
+        return std::nullopt;
+    file.SetPosition(file.Size() - 16);
+    if (!ReadGUID(file, labelSetID))
+        return std::nullopt;
+    return labelSetID;
+}
+
 } // namespace nomenta

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace nomenta {
@@ -186,5 +187,9 @@ struct TFileHeader {
 TFileHeader ReadFileHeader(TMemoryStream& fileStream);
 // Reads only the file's first bytes. Throws TFileError when the file cannot be read.
 TFileHeader ReadFileHeader(const std::string& path);
+// The LabelSetID of the label document at path, from the end of its payload: only from
+// a whole file (the payload as long as its length says) of a format that carries one.
+// nullopt otherwise, also when the file cannot be read.
+std::optional<TGUID> ReadFileLabelSetID(const std::string& path);
 
 } // namespace nomenta

@@ -74,5 +74,7 @@ bool FlushFile(const std::string& path, std::error_code& error);
 
 // Flushes a folder's entries (new, renamed or removed files) to the device.
 bool SyncFolder(const std::string& folder, std::string* error = nullptr);
+// The same with the system's error code for a caller that must tell the causes apart.
+bool SyncFolder(const std::string& folder, std::error_code& error);
 
 } // namespace nomenta::platform

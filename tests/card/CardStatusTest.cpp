@@ -1,4 +1,5 @@
 #include "card/CardStatus.h"
+#include "card/CardJournal.h"
 #include "card/CardLayout.h"
 #include "card/CardTestSupport.h"
 #include "card/RemovableDrives.h"
@@ -123,6 +124,39 @@ TEST(JudgeCardTest, JudgingAgainRereadsTheCardsFilesOnTheVolumeFound) {
     EXPECT_EQ(onFat.Status, csMissingFiles);
 }
 
+// The judge is the look the card windows take every second and `card judge` takes: it
+// finishes an interrupted transfer first, and where that cannot be done it says so in
+// place of Ok, for the import and the transfer alike (only the transfer takes the card).
+TEST(JudgeCardTest, AnInterruptedTransferIsFinishedOrReported) {
+    test::TFakeDrives fake;
+    const std::string root = fake.AddCard("CARD");
+    test::WriteCardInfo(root, "QZ80", "19", "3");
+    const std::string model = CardModelFolder(root);
+    test::WriteText(model + "label.ini", "old");
+    test::WriteText(model + "label.ini.part", "new");
+    const std::vector<std::uint8_t> journal =
+        CardJournalBytes({TGUID::Create(), {{"label.ini", 3, Crc32(std::vector<std::uint8_t>{'n', 'e', 'w'})}}});
+    test::WriteText(model + kCardJournalFileName, std::string(journal.begin(), journal.end()));
+    TRemovableDrive drive;
+    drive.RootPath = root;
+    JudgeCard(drive, nullptr, fake.Sources());
+    EXPECT_EQ(drive.Status, csOk);
+    EXPECT_EQ(test::ReadText(model + "label.ini"), "new");
+    EXPECT_EQ(test::FilesIn(model), (std::vector<std::string>{"info.ini", "label.ini"}));
+
+    test::WriteText(model + kCardJournalFileName, std::string(journal.begin(), journal.end())); // its file is gone
+    test::WriteText(model + "label.ini", "old");
+    TLocalisation localisation;
+    TMTDataFile document(localisation);
+    for (const TMTDataFile* judgedFor : std::vector<const TMTDataFile*>{nullptr, &document}) {
+        JudgeCard(drive, judgedFor, fake.Sources());
+        EXPECT_EQ(drive.Status, csUnfinishedTransfer);
+    }
+    EXPECT_TRUE(CardTakesTransfer(drive.Status));
+    EXPECT_FALSE(CardTakesTransfer(csProductMismatch));
+    EXPECT_EQ(test::ReadText(model + "label.ini"), "old");
+}
+
 TEST(CardStatusTextsTest, TextsAndHintsWithTheirIds) {
     TLocalisation localisation;
     EXPECT_EQ(CardStatusText(csOk, localisation), "Ok");
@@ -136,6 +170,9 @@ TEST(CardStatusTextsTest, TextsAndHintsWithTheirIds) {
               "The language selected in the Nomenta application does not match your unit's language");
     EXPECT_EQ(CardStatusTexts(csProductMismatch).TextId, 96);
     EXPECT_EQ(CardStatusTexts(csProductMismatch).HintId, 102);
+    EXPECT_EQ(CardStatusText(csUnfinishedTransfer, localisation), "Unfinished: transfer again");
+    EXPECT_EQ(CardStatusTexts(csUnfinishedTransfer).TextId, 270);
+    EXPECT_EQ(CardStatusTexts(csUnfinishedTransfer).HintId, 271);
     EXPECT_EQ(CardStatusText(static_cast<TCardStatus>(9), localisation), "Micro SD card missing");
 }
 

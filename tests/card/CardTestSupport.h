@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace nomenta::test {
@@ -81,5 +82,31 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// A card whose model folder holds a small set of files: the areas and the users label
+// files and "label.ini", holding "old areas", "old users" and "old ini".
+class TSmallCardSet : public testing::Test {
+protected:
+    TSmallCardSet() {
+        for (const auto& [name, word] : kFiles)
+            WriteText(model_ + name, std::string("old ") + word);
+    }
+
+    // The files below the model folder, with the word each holds after its age.
+    static constexpr std::pair<const char*, const char*> kFiles[] = {
+        {"Label/AL01.UBL", "areas"}, {"Label/UL01.UBL", "users"}, {"label.ini", "ini"}};
+
+    // The model folder holds the set and nothing else, each file of the age given
+    // ("old" or "new").
+    void ExpectOnly(const std::string& age) const {
+        EXPECT_EQ(FilesIn(model_), (std::vector<std::string>{"Label", "label.ini"}));
+        EXPECT_EQ(FilesIn(model_ + "Label"), (std::vector<std::string>{"AL01.UBL", "UL01.UBL"}));
+        for (const auto& [name, word] : kFiles)
+            EXPECT_EQ(ReadText(model_ + name), age + " " + word) << name;
+    }
+
+    TCardTestFolder folder_;
+    std::string model_ = folder_.PathOf("card/QZ80") + "/";
+};
 
 } // namespace nomenta::test

@@ -183,6 +183,30 @@ TEST_F(CardTransferTest, TemporariesAnInterruptedTransferLeftAreRemoved) {
     EXPECT_EQ(test::FilesIn(root_ + "/QZ80"), (std::vector<std::string>{"Label", "Shop.mtl", "info.ini", "label.ini"}));
 }
 
+// The card numbers a category's files 01 to 99: a category with more labels than they
+// hold is refused before anything is written; one that just fills them goes through.
+TEST_F(CardTransferTest, MoreLabelsThanTheCardCanNumberAreRefusedBeforeAnythingIsWritten) {
+    document_.FillCategory(TLabelCategory::KAVZone, 99 * 128 + 1);
+    EXPECT_EQ(Transfer(), TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_, "Zones: 12673 labels are more than the card can take (at most 12672).");
+    EXPECT_TRUE(test::FilesIn(root_ + "/QZ80/Label").empty());
+    EXPECT_EQ(test::FilesIn(root_ + "/QZ80"), (std::vector<std::string>{"Label", "info.ini"}));
+    EXPECT_TRUE(test::FilesIn(folder_.TemporaryFolder()).empty());
+
+    document_.FillCategory(TLabelCategory::KAVZone, 99 * 128);
+    ASSERT_EQ(Transfer(), TCardTransferOutcome::Succeeded) << error_;
+    EXPECT_EQ(fs::file_size(Utf8Path(root_ + "/QZ80/Label/ZL99.UBL")), 4096u);
+    EXPECT_FALSE(fs::exists(Utf8Path(root_ + "/QZ80/Label/ZL00.UBL")));
+}
+
+// A card on which the transfer cannot make its label folder says why.
+TEST_F(CardTransferTest, ALabelFileWhereTheFolderBelongsIsNamed) {
+    test::WriteText(root_ + "/QZ80/Label", "not a folder");
+    EXPECT_EQ(Transfer(), TCardTransferOutcome::NotStarted);
+    EXPECT_EQ(error_, "\"Label\" on the card is a file, not a folder: move it away and transfer again.");
+    EXPECT_EQ(test::ReadText(root_ + "/QZ80/Label"), "not a folder");
+}
+
 struct TPrepareCase {
     std::string Name;
     std::string Model;

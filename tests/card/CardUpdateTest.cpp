@@ -1,5 +1,6 @@
 #include "card/CardUpdate.h"
 
+#include "card/CardJournal.h"
 #include "card/CardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-class CardUpdateTest : public testing::Test {
+class CardUpdateTest : public test::TSmallCardSet {
 protected:
-    CardUpdateTest() {
-        test::WriteText(model_ + "Label/AL01.UBL", "old areas");
-        test::WriteText(model_ + "Label/UL01.UBL", "old users");
-        test::WriteText(model_ + "label.ini", "old ini");
-    }
-
     // Stages new areas, users and label.ini; false at the first failure.
     bool StageAll(TCardUpdate& update) {
         return update.Stage(model_ + "Label/AL01.UBL", Bytes("new areas")) &&
@@ -31,24 +26,16 @@ protected:
                update.Stage(model_ + "label.ini", Bytes("new ini"));
     }
 
-    void ExpectOldFilesOnly() {
-        EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
-        EXPECT_EQ(test::FilesIn(model_), (Names{"Label", "label.ini"}));
-        EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "old areas");
-        EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "old users");
-        EXPECT_EQ(test::ReadText(model_ + "label.ini"), "old ini");
-    }
-
-    test::TCardTestFolder folder_;
-    std::string model_ = folder_.PathOf("card/QZ80") + "/";
+    void ExpectOldFilesOnly() { ExpectOnly("old"); }
 };
 
 TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) {
     TCardUpdate update(model_);
     std::vector<std::string> renamed;
-    update.OnStep = [&](TCardUpdate&, TCardUpdate::TStep step, const std::string& path) {
-        if (step == TCardUpdate::TStep::Rename)
+    update.Calls.Hook = [&](TCardCall call, const std::string& path) {
+        if (call == TCardCall::Rename)
             renamed.push_back(Utf8Text(Utf8Path(path).filename()));
+        return std::error_code();
     };
     ASSERT_TRUE(StageAll(update));
     EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "old areas");
@@ -56,7 +43,8 @@ TEST_F(CardUpdateTest, NothingOldIsReplacedUntilTheCommitThenAllInStagingOrder) 
     EXPECT_EQ(test::ReadText(model_ + "label.ini"), "old ini");
 
     ASSERT_TRUE(update.Commit()) << CardProblemText(update.Problem());
-    EXPECT_EQ(renamed, (Names{"AL01.UBL", "UL01.UBL", "label.ini"}));
+    // The journal goes into place first, "label.ini" last.
+    EXPECT_EQ(renamed, (Names{"nomenta.jnl", "AL01.UBL", "UL01.UBL", "label.ini"}));
     EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
     EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "new users");
     EXPECT_EQ(test::ReadText(model_ + "label.ini"), "new ini");
@@ -112,18 +100,120 @@ TEST_F(CardUpdateTest, ANewFileThatCannotBeFlushedFailsBeforeAnyFileIsReplaced) 
     ExpectOldFilesOnly();
 }
 
-// A card that takes the writes but gives other bytes back fails the update.
-TEST_F(CardUpdateTest, AFileThatReadsBackDifferentlyFailsTheUpdate) {
-    TCardUpdate update(model_);
-    update.OnStep = [this](TCardUpdate&, TCardUpdate::TStep step, const std::string& path) {
-        if (step == TCardUpdate::TStep::Verify && path.ends_with("UL01.UBL"))
-            test::WriteText(path, "new usErs");
-    };
-    ASSERT_TRUE(StageAll(update));
-    EXPECT_FALSE(update.Commit());
-    EXPECT_EQ(update.Problem().Fault, TCardFault::VerifyFailed);
-    EXPECT_EQ(CardProblemText(update.Problem()), "The card gave back other bytes than were written to UL01.UBL.");
+// A card that takes the writes but gives other bytes back fails the update before any
+// old file is replaced.
+TEST_F(CardUpdateTest, AFileThatReadsBackDifferentlyFailsTheUpdateAndKeepsTheOldFiles) {
+    {
+        TCardUpdate update(model_);
+        update.Calls.Hook = [](TCardCall call, const std::string& path) {
+            if (call == TCardCall::ReadBack && path.ends_with("UL01.UBL.part"))
+                test::WriteText(path, "new usErs");
+            return std::error_code();
+        };
+        ASSERT_TRUE(StageAll(update));
+        EXPECT_FALSE(update.Commit());
+        EXPECT_FALSE(update.Committed());
+        EXPECT_EQ(update.Problem().Fault, TCardFault::VerifyFailed);
+        EXPECT_EQ(CardProblemText(update.Problem()), "The card gave back other bytes than were written to UL01.UBL.");
+    }
+    ExpectOldFilesOnly();
 }
+
+// A card that fails between two renames keeps the journal and every new file still
+// waiting: the next look at it finishes the renames.
+TEST_F(CardUpdateTest, ARenameThatFailsAfterTheJournalLeavesTheUpdateToTheNextLook) {
+    {
+        TCardUpdate update(model_);
+        update.Calls.Hook = [](TCardCall call, const std::string& path) {
+            return call == TCardCall::Rename && path.ends_with("UL01.UBL") ? std::make_error_code(std::errc::io_error)
+                                                                           : std::error_code();
+        };
+        ASSERT_TRUE(StageAll(update));
+        EXPECT_FALSE(update.Commit());
+        EXPECT_TRUE(update.Committed());
+        EXPECT_EQ(CardProblemText(update.Problem()), "Cannot rename UL01.UBL: Input/output error");
+    }
+    EXPECT_EQ(test::FilesIn(model_), (Names{"Label", "label.ini", "label.ini.part", "nomenta.jnl"}));
+    EXPECT_EQ(test::ReadText(model_ + "Label/AL01.UBL"), "new areas");
+    EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "old users");
+    EXPECT_EQ(FinishCardJournal(model_), TCardJournalState::Finished);
+    EXPECT_EQ(test::FilesIn(model_), (Names{"Label", "label.ini"}));
+    EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL"}));
+    EXPECT_EQ(test::ReadText(model_ + "Label/UL01.UBL"), "new users");
+    EXPECT_EQ(test::ReadText(model_ + "label.ini"), "new ini");
+}
+
+// Each call up to the journal's own flush may fail: the update then fails with every
+// old file in place and no journal. Only when the journal's removal cannot be flushed
+// do the new files stay beside the old ones (the next transfer removes them).
+TEST_F(CardUpdateTest, AFailureUpToTheJournalKeepsTheOldFilesAndLeavesNoJournal) {
+    for (const auto& [call, path] :
+         std::vector<std::pair<TCardCall, std::string>>{{TCardCall::Write, "nomenta.jnl.part"},
+                                                        {TCardCall::Rename, "nomenta.jnl"},
+                                                        {TCardCall::SyncFolder, "QZ80/"}}) {
+        SCOPED_TRACE(path);
+        {
+            TCardUpdate update(model_);
+            update.Calls.Hook = [&](TCardCall at, const std::string& concerned) {
+                return at == call && concerned.ends_with(path) ? std::make_error_code(std::errc::io_error)
+                                                               : std::error_code();
+            };
+            ASSERT_TRUE(StageAll(update));
+            EXPECT_FALSE(update.Commit());
+            EXPECT_FALSE(update.Committed());
+        }
+        EXPECT_EQ(FinishCardJournal(model_), TCardJournalState::None);
+        static constexpr std::string_view kExtensions[] = {".UBL", ".ini"};
+        RemoveStaleCardTemporaries(model_, kExtensions);
+        RemoveStaleCardTemporaries(model_ + "Label", kExtensions);
+        ExpectOldFilesOnly();
+    }
+}
+
+struct TCauseCase {
+    std::string Name;
+    TCardCall Call;
+    std::string Path; // the call fails for the path that ends so
+    std::errc Error;
+    std::string Text;
+    friend void PrintTo(const TCauseCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class CardUpdateCauseTest : public CardUpdateTest, public testing::WithParamInterface<TCauseCase> {};
+
+// A failure names what the card did, not what the update was about to do.
+TEST_P(CardUpdateCauseTest, NamesTheRealCause) {
+    const TCauseCase& c = GetParam();
+    const std::string chinese = model_ + "\xE7\xAB\x99\xE7\x82\xB9.mtl"; // 站点.mtl
+    {
+        TCardUpdate update(model_);
+        update.Calls.Hook = [&c](TCardCall call, const std::string& path) {
+            return call == c.Call && path.ends_with(c.Path) ? std::make_error_code(c.Error) : std::error_code();
+        };
+        const bool staged = update.Stage(chinese, Bytes("copy")) && StageAll(update);
+        EXPECT_FALSE(staged && update.Commit());
+        EXPECT_EQ(CardProblemText(update.Problem()), c.Text);
+    }
+    ExpectOldFilesOnly();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CardUpdateCauseTest,
+    testing::Values(
+        // fusefat refuses a Chinese name with EPERM, as it refuses a write on a full card.
+        TCauseCase{"NameRefused", TCardCall::Write, "\xE7\x82\xB9.mtl.part", std::errc::operation_not_permitted,
+                   "The card does not take the file name \"\xE7\xAB\x99\xE7\x82\xB9.mtl\" (Operation not permitted)."},
+        TCauseCase{"FullOnAPlainName", TCardCall::Write, "UL01.UBL.part", std::errc::operation_not_permitted,
+                   "The card is full: UL01.UBL does not fit."},
+        TCauseCase{"FolderFlush", TCardCall::SyncFolder, "Label", std::errc::io_error,
+                   "Cannot flush the folder Label: Input/output error"},
+        TCauseCase{"ReadBack", TCardCall::ReadBack, "AL01.UBL.part", std::errc::io_error,
+                   "Cannot read back AL01.UBL: Input/output error"},
+        TCauseCase{"RenameRefused", TCardCall::Rename, "nomenta.jnl", std::errc::permission_denied,
+                   "Cannot rename nomenta.jnl: Permission denied"},
+        TCauseCase{"ReadOnly", TCardCall::Write, "AL01.UBL.part", std::errc::read_only_file_system,
+                   "The card is read-only (AL01.UBL: Read-only file system)."}),
+    [](const testing::TestParamInfo<TCauseCase>& info) { return info.param.Name; });
 
 TEST_F(CardUpdateTest, AFailureWhileTheCardFolderIsGoneIsARemovedCard) {
     TCardUpdate update(model_);

@@ -125,19 +125,27 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& code) {
 
 } // namespace
 
-bool SyncFolder(const std::string& folder, std::string* error) {
+bool SyncFolder(const std::string& folder, std::error_code& error) {
+    error.clear();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, "Cannot open folder", folder, errno);
+        error.assign(errno, std::generic_category());
         return false;
     }
     // Some file systems (FUSE drivers among them) do not support fsync on a folder.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == EROFS;
-    const int code = errno;
-    ::close(fd);
     if (!ok)
-        SetError(error, "Cannot flush folder", folder, code);
+        error.assign(errno, std::generic_category());
+    ::close(fd);
     return ok;
+}
+
+bool SyncFolder(const std::string& folder, std::string* error) {
+    std::error_code code;
+    if (SyncFolder(folder, code))
+        return true;
+    SetError(error, "Cannot flush folder", folder, code.value());
+    return false;
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {

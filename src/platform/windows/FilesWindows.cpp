@@ -86,10 +86,16 @@ bool SizeIs(HANDLE file, std::size_t expected, DWORD& code) {
 
 } // namespace
 
-bool SyncFolder(const std::string& /*folder*/, std::string* /*error*/) {
+bool SyncFolder(const std::string& /*folder*/, std::error_code& error) {
     // Windows writes a folder's entries with the file system's own journal or, on FAT,
     // when the files' handles are flushed and closed; a folder cannot be flushed by itself.
+    error.clear();
     return true;
+}
+
+bool SyncFolder(const std::string& folder, std::string* /*error*/) {
+    std::error_code code;
+    return SyncFolder(folder, code);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {

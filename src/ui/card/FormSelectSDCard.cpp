@@ -10,6 +10,7 @@
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 #include "ui/widgets/QtText.h"
 
 #include <QHBoxLayout>
@@ -174,7 +175,7 @@ void TfrmSelectSDCard::FocusedRowChanged(int row) {
         btnOk->setEnabled(false);
         return;
     }
-    if (drive->Status != csOk) {
+    if (!VST->Usable(*drive)) {
         btnOk->setEnabled(false);
         selectedDrive_.clear();
         return;
@@ -188,12 +189,12 @@ void TfrmSelectSDCard::RowActivated(int row) {
     if (!drive)
         return;
     selectedDrive_ = QString::fromStdString(drive->RootPath);
-    if (drive->Status == csOk)
+    if (VST->Usable(*drive))
         TransferTo(selectedDrive_);
 }
 
 void TfrmSelectSDCard::OkClicked() {
-    if (const TRemovableDrive* drive = VST->FocusedDrive(); drive && drive->Status == csOk)
+    if (const TRemovableDrive* drive = VST->FocusedDrive(); drive && VST->Usable(*drive))
         TransferTo(QString::fromStdString(drive->RootPath));
 }
 
@@ -201,10 +202,17 @@ void TfrmSelectSDCard::TransferTo(const QString& root) {
     if (!document_ || progress_)
         return;
     mainWindow_.CommitEdits();
-    // The card may have changed since it was judged: then nothing happens.
-    target_ = PrepareCardTransfer(root.toStdString(), *document_);
-    if (!target_)
+    // The card may have changed since it was judged: then nothing happens, unless the
+    // card is the right one and only the user can clear the way (a file where its label
+    // folder belongs): then the failure message says what.
+    std::string problem;
+    target_ = PrepareCardTransfer(root.toStdString(), *document_, &problem);
+    if (!target_) {
+        if (!problem.empty())
+            ShowMessageBox(this, FailureMessage(problem), windowTitle(), mkError, {mbkOK},
+                           {Q(localisation_.GetLangTextW(TLConstant::Ok, u"OK"))}, InterfaceFontOf(localisation_));
         return;
+    }
     cardRoot_ = QString::fromStdString(target_->ModelFolder);
 
     const std::uint64_t transfer = ++transferNumber_;
@@ -261,14 +269,8 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
     }
     if (!progress_ || !target_)
         return;
-    // One message for every failure, with the reason on a line of its own.
     const auto fail = [this](const std::string& reason) {
-        QString message = Q(
-            localisation_.GetLangTextW(TLConstant::CardNotChinese,
-                                       u"This card doesn't support chinese language or it's not a valid system card."));
-        if (!reason.empty())
-            message += QLatin1Char('\n') + QString::fromStdString(reason);
-        progress_->SetMessage(message);
+        progress_->SetMessage(FailureMessage(reason));
         progress_->Finish(false);
     };
     if (result != kTransferSucceeded) {
@@ -287,6 +289,15 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
     documentFileName_ = mainWindow_.CurrentFileName();
     if (progress_)
         progress_->Finish(true);
+}
+
+QString TfrmSelectSDCard::FailureMessage(const std::string& reason) const {
+    // One message for every failure, with the reason on a line of its own.
+    QString message = Q(localisation_.GetLangTextW(
+        TLConstant::CardNotChinese, u"This card doesn't support chinese language or it's not a valid system card."));
+    if (!reason.empty())
+        message += QLatin1Char('\n') + QString::fromStdString(reason);
+    return message;
 }
 
 void TfrmSelectSDCard::CancelRequestedByUser() {

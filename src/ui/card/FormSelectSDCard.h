@@ -76,6 +76,8 @@ private:
     // On the UI thread, handed over from the worker.
     void ProgressReported(std::uint64_t transfer, int stepNumber, int stepCount);
     void TransferDone(std::uint64_t transfer, std::int32_t result);
+    // The failure message of text 45 with the reason on a line of its own.
+    QString FailureMessage(const std::string& reason) const;
     void CancelRequestedByUser();
     void ProgressClosed();
     void UnbindTransferEvents();

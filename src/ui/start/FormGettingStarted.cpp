@@ -647,6 +647,11 @@ void TfrmGettingStarted::Import() {
     driveText_ = QString::fromStdString(drive->RootPath);
     const TCardInfo card{drive->Language, drive->Family, drive->Product};
     const TCardImport found = FindCardDocument(drive->RootPath, card);
+    if (found.Unfinished) {
+        // The card changed since it was judged: its row shows why once judged again.
+        RefreshDeviceList();
+        return;
+    }
     const QString path = QString::fromStdString(found.Path);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         FinishWithFile(path, true);

@@ -53,11 +53,10 @@ private:
 
 TDriveListModel::TDriveListModel(const TLocalisation& localisation, const TRemovableDriveList& drives, QObject* parent)
     : QAbstractTableModel(parent), drives_(drives) {
-    for (int status = csOk; status <= csProductMismatch; ++status) {
+    for (std::size_t status = 0; status < kCardStatusCount; ++status) {
         const TCardStatusTexts& texts = CardStatusTexts(static_cast<TCardStatus>(status));
-        statusTexts_[static_cast<std::size_t>(status)] = Q(localisation.GetLangTextW(texts.TextId, texts.Text));
-        statusHints_[static_cast<std::size_t>(status)] =
-            texts.HintId < 0 ? QString() : Q(localisation.GetLangTextW(texts.HintId, texts.Hint));
+        statusTexts_[status] = Q(localisation.GetLangTextW(texts.TextId, texts.Text));
+        statusHints_[status] = texts.HintId < 0 ? QString() : Q(localisation.GetLangTextW(texts.HintId, texts.Hint));
     }
     for (platform::TDriveKind kind :
          {platform::TDriveKind::RemovableDisk, platform::TDriveKind::UsbDrive, platform::TDriveKind::SdCard}) {
@@ -77,11 +76,11 @@ void TDriveListModel::SetHeaderTexts(const QString& name, const QString& type, c
 }
 
 QString TDriveListModel::StatusText(TCardStatus status) const {
-    return status <= csProductMismatch ? statusTexts_[status] : statusTexts_[csNoCard];
+    return status < kCardStatusCount ? statusTexts_[status] : statusTexts_[csNoCard];
 }
 
 QString TDriveListModel::StatusHint(TCardStatus status) const {
-    return status <= csProductMismatch ? statusHints_[status] : statusHints_[csNoCard];
+    return status < kCardStatusCount ? statusHints_[status] : statusHints_[csNoCard];
 }
 
 void TDriveListModel::Reset() {
@@ -314,9 +313,13 @@ int TDriveListView::RowOfRoot(const QString& root) const {
 
 int TDriveListView::FirstCompatibleRow() const {
     for (int row = 0; row < RowCount(); ++row)
-        if (drives_[static_cast<std::size_t>(row)].Status == csOk)
+        if (Usable(drives_[static_cast<std::size_t>(row)]))
             return row;
     return -1;
+}
+
+bool TDriveListView::Usable(const TRemovableDrive& drive) const {
+    return document_ ? CardTakesTransfer(drive.Status) : drive.Status == csOk;
 }
 
 void TDriveListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -380,7 +383,7 @@ void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column,
         drawText(kTypeIndent, model_->KindText(drive.Kind));
         break;
     case TDriveListModel::ColumnCompatibility: {
-        const QPixmap& picture = drive.Status == csOk ? compatiblePicture_ : incompatiblePicture_;
+        const QPixmap& picture = Usable(drive) ? compatiblePicture_ : incompatiblePicture_;
         painter.drawPixmap(cell.left() + kStatusPictureLeft, cell.top() + (cell.height() - picture.height()) / 2,
                            picture);
         drawText(kStatusIndent, model_->StatusText(drive.Status));

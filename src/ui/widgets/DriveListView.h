@@ -49,8 +49,8 @@ public:
 
 private:
     const TRemovableDriveList& drives_;
-    std::array<QString, 5> statusTexts_;
-    std::array<QString, 5> statusHints_;
+    std::array<QString, kCardStatusCount> statusTexts_;
+    std::array<QString, kCardStatusCount> statusHints_;
     std::array<QString, 3> kindTexts_; // by TDriveKind
     std::array<QString, ColumnCount> headers_;
 };
@@ -111,7 +111,11 @@ public:
     // The first row whose root, with a trailing separator, is root with a trailing
     // separator; -1 when none is.
     int RowOfRoot(const QString& root) const;
+    // The first row whose drive can be used (Usable); -1 when none can.
     int FirstCompatibleRow() const;
+    // Whether the window can use the drive: for a transfer (with a document) a card that
+    // takes one, for the import only an Ok card.
+    bool Usable(const TRemovableDrive& drive) const;
     // The row under the mouse, -1 when the mouse is elsewhere.
     int HoveredRow() const { return hoveredRow_; }
     int RowHeight() const { return rowHeight_; }

@@ -1,7 +1,10 @@
 #include "card/CardFiles.h"
+#include "card/CardImport.h"
+#include "card/CardJournal.h"
 #include "card/CardStatus.h"
 #include "card/CardTestSupport.h"
 #include "card/CardTransfer.h"
+#include "card/CardTransferSupport.h"
 #include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "card/RemovableDrives.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -78,6 +82,34 @@ protected:
             "PATH=\"$PATH:/usr/sbin:/sbin\" fsck.fat -n '" + card_.ImagePath() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         return status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    }
+
+    // The same after the FUSE driver was killed. fusefat writes its FAT lazily: the
+    // clusters of files replaced before the kill may stay marked as used. The checker
+    // reclaims them; any other finding is damage.
+    bool ImageIsCleanAfterKill() {
+        if (!card_.Unmount())
+            return false;
+        const std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" fsck.fat -a '" + card_.ImagePath() + "' 2>&1";
+        FILE* checker = ::popen(command.c_str(), "r");
+        if (!checker)
+            return false;
+        std::string findings;
+        char line[512];
+        while (std::fgets(line, sizeof line, checker)) {
+            static const char* const kBenign[] = {
+                "fsck.fat ",       "Reclaimed ", "Performing changes", "Leaving filesystem", "*** Filesystem",
+                "Writing changes", "\n"};
+            const std::string text = line;
+            if (text.find(" files, ") == std::string::npos &&
+                std::none_of(std::begin(kBenign), std::end(kBenign),
+                             [&text](const char* start) { return text.starts_with(start); }))
+                findings += text;
+        }
+        const int status = ::pclose(checker);
+        EXPECT_EQ(findings, "");
+        return findings.empty() && (status == 0 || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 127) &&
+               ImageIsClean();
     }
 
     // A first transfer puts a complete set on the card; the document is then changed,
@@ -169,32 +201,25 @@ protected:
         return ClustersOf(copy.Size());
     }
 
-    // A transfer run step by step as the transfer window runs it, so that a test can
-    // act at any moment of it: during the worker's categories (progress) or before any
-    // card file is written, renamed or read back (step).
+    // A transfer as the transfer window runs it, so that a test can act at any moment of
+    // it: during the worker's categories (progress) or before any call on the card (step).
     TCardTransferOutcome Transfer(const TCardFilesProgress& progress,
-                                  const std::function<void(TCardUpdate::TStep, const std::string&)>& step) {
-        std::optional<TCardTransferTarget> target = PrepareCardTransfer(card_.MountPoint(), document_);
-        if (!target)
-            return TCardTransferOutcome::NotStarted;
+                                  const std::function<void(TCardCall, const std::string&)>& step) {
+        TCardCallHook calls;
         if (step)
-            target->Update->OnStep = [step](TCardUpdate&, TCardUpdate::TStep at, const std::string& path) {
-                step(at, path);
+            calls = [step](TCardCall call, const std::string& path) {
+                step(call, path);
+                return std::error_code();
             };
-        std::int32_t result = kTransferFailed;
-        document_.OnTransferProgress = progress;
-        document_.OnTransferDone = [&result](TMTDataFile&, std::int32_t code, const TCardInfo&) { result = code; };
-        StartCardTransfer(document_, *target);
-        document_.WaitForTransfer();
-        document_.OnTransferProgress = nullptr;
-        document_.OnTransferDone = nullptr;
-        if (result != kTransferSucceeded) {
-            DiscardCardTransfer(*target);
-            error_ = CardTransferProblem(*target);
-            return TCardTransferOutcome::Failed;
-        }
-        return CompleteCardTransfer(document_, host_, *target, &error_) ? TCardTransferOutcome::Succeeded
-                                                                        : TCardTransferOutcome::Failed;
+        return test::TransferWithCalls(document_, host_, card_.MountPoint(), calls, progress, error_);
+    }
+
+    // The card's verdict as the windows and `card judge` give it.
+    TCardStatus Judge() {
+        TRemovableDrive drive;
+        drive.RootPath = card_.MountPoint();
+        JudgeCard(drive, nullptr, platform::TDriveSources::FromEnvironment());
+        return drive.Status;
     }
 
     test::TCardTestFolder folder_;
@@ -291,19 +316,20 @@ TEST_F(CardFusefatTest, ReadOnlyCardFailsAndSaysSo) {
 // When the card goes, and how.
 struct TPullCase {
     std::string Name;
-    bool Kill;                 // the FUSE driver killed, else the volume unmounted
-    int AtCategory;            // pulled after this worker step (0: not then)
-    TCardUpdate::TStep AtStep; // else before this card step ...
-    std::string AtFile;        // ... of the file whose name ends so
-    bool NewSetExpected;       // every file had been replaced already
+    bool Kill;           // the FUSE driver killed, else the volume unmounted
+    int AtCategory;      // pulled after this worker step (0: not then)
+    TCardCall AtStep;    // else before this card step ...
+    std::string AtFile;  // ... of the file whose name ends so
+    bool NewSetExpected; // the journal was on the card: the next look puts the new set in place
     friend void PrintTo(const TPullCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class CardPulledTest : public CardFusefatTest, public testing::WithParamInterface<TPullCase> {};
 
-// A card pulled out at any moment before the renames keeps the old set whole; pulled
-// while the files are read back it holds the new set. Either way the transfer fails
-// saying why, the volume is clean and the next transfer onto it goes through.
+// A card pulled out at any moment before its journal is in place keeps the old set
+// whole; pulled after, the next look at it (a judge, as the card windows make every
+// second) finishes the renames and it holds the new set whole. Either way the transfer
+// fails saying why, the volume is clean and the next transfer onto it goes through.
 TEST_P(CardPulledTest, LeavesTheOldOrTheNewSetWhole) {
     const TPullCase& c = GetParam();
     PutOldSetOnTheCard();
@@ -322,7 +348,7 @@ TEST_P(CardPulledTest, LeavesTheOldOrTheNewSetWhole) {
             if (number == c.AtCategory)
                 pull();
         },
-        [&](TCardUpdate::TStep step, const std::string& path) {
+        [&](TCardCall step, const std::string& path) {
             if (c.AtCategory == 0 && step == c.AtStep && path.ends_with(c.AtFile))
                 pull();
         });
@@ -331,9 +357,9 @@ TEST_P(CardPulledTest, LeavesTheOldOrTheNewSetWhole) {
     EXPECT_EQ(error_, "The card was removed.");
     EXPECT_EQ(host_.product_, 3); // from the first transfer only
 
-    ASSERT_TRUE(card_.Unmount());
-    ASSERT_TRUE(ImageIsClean());
+    ASSERT_TRUE(c.Kill ? ImageIsCleanAfterKill() : ImageIsClean());
     ASSERT_TRUE(card_.Remount());
+    EXPECT_EQ(Judge(), csOk);
     if (c.NewSetExpected)
         ExpectNewSet(FilesBelow(Model()));
     else
@@ -349,14 +375,139 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, CardPulledTest,
     testing::Values(TPullCase{"UnmountedDuringTheCategories", false, 5, {}, "", false},
                     TPullCase{"KilledDuringTheCategories", true, 5, {}, "", false},
-                    TPullCase{"UnmountedBeforeALabelFile", false, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
-                    TPullCase{"KilledBeforeALabelFile", true, 0, TCardUpdate::TStep::Write, "UL03.UBL", false},
-                    TPullCase{"UnmountedBeforeTheCopy", false, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
-                    TPullCase{"KilledBeforeTheCopy", true, 0, TCardUpdate::TStep::Write, "Shop.mtl", false},
-                    TPullCase{"KilledBeforeLabelIni", true, 0, TCardUpdate::TStep::Write, "label.ini", false},
-                    TPullCase{"UnmountedBeforeTheRenames", false, 0, TCardUpdate::TStep::Rename, "AL01.UBL", false},
-                    TPullCase{"KilledWhileReadingBack", true, 0, TCardUpdate::TStep::Verify, "ZL02.UBL", true}),
+                    TPullCase{"UnmountedBeforeALabelFile", false, 0, TCardCall::Write, "UL03.UBL.part", false},
+                    TPullCase{"KilledBeforeALabelFile", true, 0, TCardCall::Write, "UL03.UBL.part", false},
+                    TPullCase{"UnmountedBeforeTheCopy", false, 0, TCardCall::Write, "Shop.mtl.part", false},
+                    TPullCase{"KilledBeforeTheCopy", true, 0, TCardCall::Write, "Shop.mtl.part", false},
+                    TPullCase{"KilledBeforeLabelIni", true, 0, TCardCall::Write, "label.ini.part", false},
+                    TPullCase{"KilledWhileReadingBack", true, 0, TCardCall::ReadBack, "ZL02.UBL.part", false},
+                    TPullCase{"UnmountedBeforeTheJournal", false, 0, TCardCall::Rename, "nomenta.jnl", false},
+                    TPullCase{"UnmountedBeforeTheFirstRename", false, 0, TCardCall::Rename, "AL01.UBL", true},
+                    TPullCase{"KilledBetweenTwoRenames", true, 0, TCardCall::Rename, "UL03.UBL", true},
+                    TPullCase{"KilledBeforeLabelIniIsRenamed", true, 0, TCardCall::Rename, "label.ini", true},
+                    TPullCase{"KilledBeforeTheJournalGoes", true, 0, TCardCall::Remove, "nomenta.jnl", true}),
     [](const testing::TestParamInfo<TPullCase>& info) { return info.param.Name; });
+
+enum class TLook { Judge, Import, Transfer };
+
+struct TInterruptCase {
+    std::string Name;
+    bool Kill; // the FUSE driver killed, else the rename refused as a strict driver does
+    TLook Look;
+    friend void PrintTo(const TInterruptCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class CardInterruptedTest : public CardFusefatTest, public testing::WithParamInterface<TInterruptCase> {};
+
+// A transfer cut off between two renames leaves some label files new and some old, and
+// the journal: the next look at the card, whichever it is, finishes the renames before
+// it says anything, so the card never shows a silent mix of two sets.
+TEST_P(CardInterruptedTest, TheNextLookFinishesTheTransfer) {
+    const TInterruptCase& c = GetParam();
+    PutOldSetOnTheCard();
+    bool interrupted = false;
+    const TCardTransferOutcome outcome = test::TransferWithCalls(
+        document_, host_, card_.MountPoint(),
+        [&](TCardCall call, const std::string& path) {
+            if (interrupted || call != TCardCall::Rename || !path.ends_with("UL03.UBL"))
+                return std::error_code();
+            interrupted = true;
+            if (!c.Kill)
+                return std::make_error_code(std::errc::permission_denied);
+            EXPECT_TRUE(card_.KillDriver());
+            return std::error_code();
+        },
+        nullptr, error_);
+    ASSERT_TRUE(interrupted);
+    EXPECT_EQ(outcome, TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_, c.Kill ? "The card was removed." : "Cannot rename UL03.UBL: Permission denied");
+    ASSERT_TRUE(c.Kill ? ImageIsCleanAfterKill() : ImageIsClean());
+    ASSERT_TRUE(card_.Remount());
+    const TFiles mixed = FilesBelow(Model());
+    ASSERT_EQ(mixed.count(kCardJournalFileName), 1u);
+    EXPECT_FALSE(mixed.at("Label/AL01.UBL") == oldSet_.at("Label/AL01.UBL"));
+    EXPECT_TRUE(mixed.at("Label/ZL01.UBL") == oldSet_.at("Label/ZL01.UBL"));
+
+    switch (c.Look) {
+    case TLook::Judge:
+        EXPECT_EQ(Judge(), csOk);
+        break;
+    case TLook::Import: {
+        const TCardImport import = FindCardDocument(card_.MountPoint(), TCardInfo{19, 0, 3});
+        EXPECT_EQ(import.Path, Model() + "Shop.mtl");
+        EXPECT_EQ(ReadFileLabelSetID(import.Path), document_.LabelSetID);
+        break;
+    }
+    case TLook::Transfer: {
+        const std::optional<TCardTransferTarget> target = PrepareCardTransfer(card_.MountPoint(), document_);
+        ASSERT_TRUE(target);
+        ExpectNewSet(FilesBelow(Model())); // before this transfer writes anything
+        DiscardCardTransfer(*target);
+        break;
+    }
+    }
+    ExpectNewSet(FilesBelow(Model()));
+    EXPECT_TRUE(ImageIsClean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CardInterruptedTest,
+                         testing::Values(TInterruptCase{"PulledThenJudged", true, TLook::Judge},
+                                         TInterruptCase{"PulledThenImported", true, TLook::Import},
+                                         TInterruptCase{"PulledThenTransferred", true, TLook::Transfer},
+                                         TInterruptCase{"RenameRefusedThenJudged", false, TLook::Judge},
+                                         TInterruptCase{"RenameRefusedThenImported", false, TLook::Import}),
+                         [](const testing::TestParamInfo<TInterruptCase>& info) { return info.param.Name; });
+
+// A card that keeps other bytes than it was given fails the transfer while every old
+// file is still in place.
+TEST_F(CardFusefatTest, ACardGivingBackOtherBytesKeepsTheOldSet) {
+    PutOldSetOnTheCard();
+    bool changed = false;
+    const TCardTransferOutcome outcome = Transfer(nullptr, [&](TCardCall call, const std::string& path) {
+        if (call != TCardCall::ReadBack || changed || !(path.ends_with("UL03.UBL.part") || path.ends_with("UL03.UBL")))
+            return;
+        changed = true;
+        // In place: fusefat cannot cut a file short to write it anew.
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        char byte = 0;
+        ASSERT_EQ(::pread(fd, &byte, 1, 100), 1);
+        byte ^= 0x40;
+        ASSERT_EQ(::pwrite(fd, &byte, 1, 100), 1);
+        ::fsync(fd);
+        ::close(fd);
+    });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(outcome, TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_, "The card gave back other bytes than were written to UL03.UBL.");
+    ExpectOldSet(FilesBelow(Model()), false);
+    EXPECT_EQ(Judge(), csOk);
+    EXPECT_TRUE(ImageIsClean());
+}
+
+// fusefat refuses a file name beyond ASCII with EPERM, as it refuses a write on a full
+// card: the user is told which, and the old set stays.
+TEST_F(CardFusefatTest, ADocumentNameTheCardRefusesIsNamedAsSuch) {
+    PutOldSetOnTheCard();
+    host_.fileName_ = folder_.PathOf("\xE7\xAB\x99\xE7\x82\xB9.mtl"); // 站点.mtl
+    EXPECT_EQ(Transfer(nullptr, nullptr), TCardTransferOutcome::Failed);
+    EXPECT_EQ(error_,
+              "The card does not take the file name \"\xE7\xAB\x99\xE7\x82\xB9.mtl\" (Operation not permitted).");
+    ExpectOldSet(FilesBelow(Model()), false);
+    EXPECT_TRUE(ImageIsClean());
+}
+
+// Two transfers within FAT's two seconds give their copies one time: the import takes
+// the copy of the set "label.ini" records, not the first of equal times.
+TEST_F(CardFusefatTest, ImportTakesTheCopyOfTheCardsSetWhateverItsTime) {
+    PutOldSetOnTheCard();
+    host_.fileName_ = folder_.PathOf("Office.mtl");
+    ASSERT_EQ(RunCardTransfer(document_, host_, card_.MountPoint(), nullptr, &error_), TCardTransferOutcome::Succeeded)
+        << error_;
+    fs::last_write_time(Model() + "Office.mtl", fs::last_write_time(Model() + "Shop.mtl"));
+    ASSERT_EQ(fs::last_write_time(Model() + "Office.mtl"), fs::last_write_time(Model() + "Shop.mtl"));
+    EXPECT_EQ(FindCardDocument(card_.MountPoint(), TCardInfo{19, 0, 3}).Path, Model() + "Office.mtl");
+}
 
 } // namespace
 } // namespace nomenta

@@ -1,4 +1,5 @@
 #include "card/CardTestSupport.h"
+#include "card/CardTransferSupport.h"
 #include "card/IniFileEx.h"
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
@@ -129,6 +130,60 @@ TEST_F(CardCommandsTest, TransferOfAFileThatIsNoDocument) {
     test::WriteText(folder_.PathOf("empty.mtl"), "");
     EXPECT_EQ(Run({"card", "transfer", folder_.PathOf("empty.mtl"), card_}), ExitNotADocument);
     EXPECT_EQ(Run({"card", "transfer", folder_.PathOf("missing.mtl"), card_}), ExitUsage);
+}
+
+// The main window's side of a transfer made here, to leave a card half-written.
+class TTestHost final : public ITransferHost {
+public:
+    void DocumentSavedTo(const std::string&) override {}
+    void StoreProductCode(int) override {}
+    std::string CurrentFileName() const override { return "Shop.mtl"; }
+};
+
+// A transfer cut off between two renames leaves its journal: the next command that looks
+// at the card finishes it, or says that it cannot, and a transfer mends the card.
+TEST_F(CardCommandsTest, AnInterruptedTransferIsFinishedOrReportedByTheNextCommand) {
+    test::WriteCardInfo(card_, "QZ80", "19", "3");
+    TLocalisation localisation;
+    localisation.DataFolder = folder_.DataFolder();
+    TMTDataFile document(localisation);
+    document.FillWithEnglishNames();
+    TTestHost host;
+    std::u16string name = u"Changed";
+    const auto interrupt = [&] {
+        ASSERT_EQ(RunCardTransfer(document, host, card_, nullptr, nullptr), TCardTransferOutcome::Succeeded);
+        // Every user file differs from the one on the card.
+        name += u"!";
+        TQZLabelList& users = document.List(TLabelCategory::KAVUser);
+        for (std::size_t i = 0; i < users.Count(); ++i)
+            users.Items(i).SetLabelName(name);
+        std::string error;
+        ASSERT_EQ(test::TransferWithCalls(
+                      document, host, card_,
+                      [](TCardCall call, const std::string& path) {
+                          return call == TCardCall::Rename && path.ends_with("UL03.UBL")
+                                     ? std::make_error_code(std::errc::io_error)
+                                     : std::error_code();
+                      },
+                      nullptr, error),
+                  TCardTransferOutcome::Failed);
+        ASSERT_TRUE(fs::exists(card_ + "/QZ80/nomenta.jnl"));
+    };
+    interrupt();
+    EXPECT_EQ(Run({"card", "judge", card_}), ExitOk);
+    EXPECT_EQ(out_.str(), "0 Ok\n");
+    EXPECT_FALSE(fs::exists(card_ + "/QZ80/nomenta.jnl"));
+    EXPECT_EQ(test::FilesIn(card_ + "/QZ80/Label").size(), 18u);
+
+    interrupt();
+    fs::remove(card_ + "/QZ80/Label/UL04.UBL.part");
+    EXPECT_EQ(Run({"card", "judge", card_}), ExitCardNotOk);
+    EXPECT_EQ(out_.str(), "5 Unfinished: transfer again\n");
+    EXPECT_EQ(Run({"card", "import", card_}), ExitCardNotOk);
+    EXPECT_EQ(err_.str(), "5 Unfinished: transfer again\n");
+    EXPECT_EQ(Run({"card", "transfer", Document("Shop.mtl"), card_}), ExitOk) << err_.str();
+    EXPECT_EQ(Run({"card", "judge", card_}), ExitOk);
+    EXPECT_EQ(test::FilesIn(card_ + "/QZ80"), (std::vector<std::string>{"Label", "Shop.mtl", "info.ini", "label.ini"}));
 }
 
 TEST_F(CardCommandsTest, ImportOfACardWithoutDocumentStartsANewOne) {

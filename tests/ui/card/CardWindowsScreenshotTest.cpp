@@ -61,6 +61,7 @@ private slots:
         TCardTestEnvironment environment;
         const std::string card = environment.AddCard("TOUCHSCREEN", 19, 3);
         environment.AddCard("CAMERA", 32, 3);
+        test::WriteUnfinishedTransfer(environment.AddCard("OLD CARD", 19, 3));
         environment.drives.AddCard("BACKUP", false, test::TFakeDriveKind::UsbDrive);
         environment.drives.AddEmptyReader();
         std::unique_ptr<TLocalisation> localisation = StartedLocalisation(chinese, environment);

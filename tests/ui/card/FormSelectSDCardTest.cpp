@@ -5,6 +5,7 @@
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -337,6 +338,50 @@ private slots:
         QVERIFY(!test.window->ProgressWindow());
         QVERIFY(test.window->isVisible());
         QVERIFY(!QFileInfo::exists(QString::fromStdString(root + "/QZ80/label.ini")));
+    }
+
+    // A card an interrupted transfer left unfinished says so in place of Ok, and takes
+    // the transfer that mends it.
+    void anUnfinishedCardIsSaidAndTakesTheTransferThatMendsIt() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        test::WriteUnfinishedTransfer(root);
+        TCardWindowUnderTest test(pfKAV);
+        QCOMPARE(test.List().RowCount(), 1);
+        QCOMPARE(test.List().Drives()[0].Status, csUnfinishedTransfer);
+        const QModelIndex status = test.List().model()->index(0, TDriveListModel::ColumnCompatibility);
+        QCOMPARE(status.data().toString(), QStringLiteral("Unfinished: transfer again"));
+        QCOMPARE(status.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("An earlier transfer did not finish: the card holds part of its labels. Transfer "
+                                "the labels to the card again."));
+        QCOMPARE(test.List().FocusedRow(), 0);
+        QVERIFY(test.Button("btnOk")->isEnabled());
+
+        TfrmTransfertProgress* progress = test.StartAndFollow();
+        QVERIFY(progress && progress->Succeeded);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(root + "/QZ80/" + kCardJournalFileName)));
+        QTRY_COMPARE_WITH_TIMEOUT(test.List().Drives()[0].Status, csOk, 3000);
+    }
+
+    // A file where the card's label folder belongs: the failure message says so, and
+    // nothing starts.
+    void aLabelFileWhereTheFolderBelongsIsSaid() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        std::ofstream(root + "/QZ80/Label") << "not a folder";
+        TCardWindowUnderTest test(pfKAV);
+        QString message;
+        TOrvanexMessageForm::SetNextAnswerForTests([&message](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>("Message")->text();
+            return 1;
+        });
+        test.Button("btnOk")->click();
+        TOrvanexMessageForm::SetNextAnswerForTests({});
+        QCOMPARE(message,
+                 QStringLiteral("This card doesn't support chinese language or it's not a valid system card.\n"
+                                "\"Label\" on the card is a file, not a folder: move it away and transfer again."));
+        QVERIFY(!test.window->ProgressWindow());
+        QVERIFY(test.window->isVisible());
     }
 
     void theProgressWindowsCloseBoxCancelsWhileRunning() {

@@ -1,5 +1,6 @@
 #include "ui/start/FormGettingStarted.h"
 
+#include "card/CardJournal.h"
 #include "document/MTDataFile.h"
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,11 +32,12 @@ namespace {
 
 // A label file of a family and language, written last at the given time.
 void WriteLabelFile(const TLocalisation& localisation, const std::string& path, TPanelFamily family,
-                    std::uint8_t language, std::filesystem::file_time_type written) {
+                    std::uint8_t language, std::filesystem::file_time_type written, const TGUID& labelSet = {}) {
     TMTDataFile document(localisation);
     document.FillDefaults();
     document.SetPanelFamily(family);
     document.SetLanguage(language);
+    document.LabelSetID = labelSet;
     document.SaveToFile(path);
     std::filesystem::last_write_time(path, written);
 }
@@ -311,6 +314,56 @@ private slots:
         QTest::keyClick(&devices, Qt::Key_Return);
         QVERIFY(test.window->isVisible());
         QCOMPARE(test.mainWindow->newDocumentCalls + test.mainWindow->openDocumentCalls, 0);
+    }
+
+    void anUnfinishedCardCannotBeImported() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        test::WriteUnfinishedTransfer(root);
+        TStartUnderTest test;
+        TDriveListView& devices = test.window->DeviceList();
+        QCOMPARE(devices.RowCount(), 1);
+        QCOMPARE(devices.Drives()[0].Status, csUnfinishedTransfer);
+        QCOMPARE(devices.model()->index(0, TDriveListModel::ColumnCompatibility).data().toString(),
+                 QStringLiteral("Unfinished: transfer again"));
+        devices.FocusRow(0);
+        QVERIFY(!test.Child<QPushButton>("btnImport")->isEnabled());
+        QTest::keyClick(&devices, Qt::Key_Return);
+        QVERIFY(test.window->isVisible());
+        QCOMPARE(test.mainWindow->newDocumentCalls + test.mainWindow->openDocumentCalls, 0);
+    }
+
+    // A transfer cut off between its renames is finished by the list's first look at
+    // the card; the import then opens the copy of the set "label.ini" now records, even
+    // where an older copy carries a later time.
+    void anInterruptedTransferIsFinishedAndItsCopyImported() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        const std::string model = root + "/QZ80/";
+        TLocalisation localisation;
+        const TGUID oldSet = TGUID::Create(), newSet = TGUID::Create();
+        const auto now = std::filesystem::file_time_type::clock::now();
+        WriteLabelFile(localisation, model + "Old.mtl", pfKAV, 19, now, oldSet);
+        WriteLabelFile(localisation, model + "New.mtl.part", pfKAV, 19, now - std::chrono::hours(1), newSet);
+        std::ofstream(model + "label.ini") << "[LABEL]\r\nGUID=" << oldSet.ToString() << "\r\n";
+        std::ofstream(model + "label.ini.part") << "[LABEL]\r\nGUID=" << newSet.ToString() << "\r\n";
+        TCardJournal journal{newSet, {}};
+        for (const std::string name : {"New.mtl", "label.ini"}) {
+            std::ifstream in(model + name + ".part", std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            journal.Files.push_back({name, bytes.size(), Crc32(bytes)});
+        }
+        const std::vector<std::uint8_t> bytes = CardJournalBytes(journal);
+        std::ofstream(model + kCardJournalFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        TStartUnderTest test;
+        QCOMPARE(test.window->DeviceList().Drives()[0].Status, csOk);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(model + kCardJournalFileName)));
+        test.AnswerNextMessage();
+        test.Child<QPushButton>("btnImport")->click();
+        QVERIFY(test.Closed());
+        QCOMPARE(test.mainWindow->CurrentFileName(), QString::fromStdString(model + "New.mtl"));
     }
 
     void theFocusedCardStaysFocusedAfterARefresh() {

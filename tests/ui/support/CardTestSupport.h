@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/CardJournal.h"
 #include "support/linux/FakeDrives.h"
 
 #include <QByteArray>
@@ -19,6 +20,14 @@ inline void WriteCardInfo(const std::string& root, int language, int product, co
     std::filesystem::create_directories(root + "/" + model);
     std::ofstream(root + "/" + model + "/info.ini", std::ios::trunc)
         << "[INFO]\r\nLANGUAGE=" << language << "\r\nPRODUCT=" << product << "\r\n";
+}
+
+// What a transfer cut off half-way leaves on a card when it cannot be finished: a
+// journal naming a "label.ini" that is neither waiting nor in place.
+inline void WriteUnfinishedTransfer(const std::string& root, const std::string& model = "QZ80") {
+    const std::vector<std::uint8_t> journal = CardJournalBytes({TGUID::Create(), {{"label.ini", 3, 0}}});
+    std::ofstream(root + "/" + model + "/" + kCardJournalFileName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
 }
 
 // The names of the files in a folder that end in extension ("" for all), sorted.
