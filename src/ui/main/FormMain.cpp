@@ -12,12 +12,12 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelProgress.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainSearch.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/CommandLine.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
