@@ -866,6 +866,11 @@ void TfrmMain::ShowFileError(const QString& message) {
                    {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
 }
 
+void TfrmMain::ShowNotice(const QString& message) {
+    ShowMessageBox(MessageOwner(), message, QString::fromLatin1(kProductName), mkInformation, {mbkOK},
+                   {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
+}
+
 void TfrmMain::ReturnFocusToGrid() {
     if (!isVisible() || QApplication::activeModalWidget())
         return;

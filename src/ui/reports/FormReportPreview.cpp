@@ -8,7 +8,6 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
-#include "ui/widgets/ModalWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,8 +19,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -366,15 +363,7 @@ void TReportPreviewForm::Save() {
 }
 
 void TReportPreviewForm::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, PageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    PrintReport(printer, layout_, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    AskAndPrintReport(this, layout_);
 }
 
 } // namespace nomenta
