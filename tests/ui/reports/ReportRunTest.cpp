@@ -34,10 +34,8 @@ private slots:
     void cleanup() { SetModalRunnerForTests({}); }
 
     void previewShowsTheCheckedCategoriesInDisplayOrder() {
-        const test::TTestDocuments documents;
-        TLocalisation localisation;
-        test::StartTestLocalisation(localisation, test::kEnglishSystem);
-        auto window = test::ShowStartedMainWindow(localisation);
+        test::TStartedMainWindow started;
+        auto& window = started.window;
         QVERIFY(window);
         window->Document().List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"前门");
 
@@ -89,10 +87,8 @@ private slots:
         QFETCH(QList<int>, firstRows);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("poppler-utils is not installed");
-        const test::TTestDocuments documents;
-        TLocalisation localisation;
-        test::StartTestLocalisation(localisation, test::kEnglishSystem);
-        auto window = test::ShowStartedMainWindow(localisation);
+        test::TStartedMainWindow started;
+        auto& window = started.window;
         QVERIFY(window);
         QTemporaryDir folder;
         const QString pdf = folder.filePath("printed.pdf");
@@ -156,15 +152,13 @@ private slots:
 
     // Chosen categories without labels print nothing, not a blank sheet, and say so.
     void aReportWithoutRowsPrintsNothingAndSaysSo() {
-        const test::TTestDocuments documents;
-        TLocalisation localisation;
-        test::StartTestLocalisation(localisation, test::kEnglishSystem);
-        auto window = test::ShowStartedMainWindow(localisation);
+        test::TStartedMainWindow started;
+        auto& window = started.window;
         QVERIFY(window);
         // A label file without labels: every category is empty.
-        const QString path = documents.File("empty.mtl");
+        const QString path = started.documents.File("empty.mtl");
         {
-            TMTDataFile empty(localisation);
+            TMTDataFile empty(started.localisation);
             empty.SetPanelFamily(pfKAV);
             empty.SaveToFile(path.toStdString());
         }
@@ -192,10 +186,8 @@ private slots:
     }
 
     void nothingCheckedOpensNothingMore() {
-        const test::TTestDocuments documents;
-        TLocalisation localisation;
-        test::StartTestLocalisation(localisation, test::kEnglishSystem);
-        auto window = test::ShowStartedMainWindow(localisation);
+        test::TStartedMainWindow started;
+        auto& window = started.window;
         QVERIFY(window);
         QStringList opened;
         SetModalRunnerForTests([&](QDialog& dialog) {
