@@ -11,8 +11,8 @@
 #include "support/BenchEnvironment.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/FormNamesImport.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/widgets/CommandLine.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
 

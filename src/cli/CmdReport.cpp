@@ -70,6 +70,11 @@ int RunReport(std::span<const std::string> args, TCliIo io) {
         tables.push_back(BuildReportTable(document, code));
     const TDateTime now = NowDateTime();
     const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation.State(), now));
+    if (ReportIsEmpty(layout)) {
+        // A report without rows prints nothing: no blank page, and OUT stays as it was.
+        io.err << "nomenta-cli: the chosen categories hold no labels; nothing was written\n";
+        return ExitEmptyReport;
+    }
     const TReportTable firstTable = tables.empty() ? TReportTable{} : tables.front();
     std::string error;
     if (!WriteReport(*format, layout, firstTable, DataExportTextsOf(localisation.State(), now), files[1], error)) {

@@ -19,6 +19,7 @@ enum ExitCode : int {
     ExitChecksFailed = 6,   // a language file with translations that fail their checks
     ExitUnknownText = 7,    // no text has that number
     ExitLanguageFiles = 8,  // a language file the command needs could not be loaded
+    ExitEmptyReport = 9,    // report: the chosen categories hold no labels; nothing was written
 };
 
 struct TCliIo {

@@ -37,7 +37,8 @@ const std::array kCommands{
     TCliCommand{"report", "nomenta-cli report FILE.mtl OUT [--categories CODES]",
                 "Writes the label report that Print makes, in the format of OUT's extension (.pdf, .rtf, .txt, "
                 ".htm, .html, .xls, .csv). CODES: report category codes separated by commas (default: every "
-                "category of the document's family); CSV, HTML and Excel files hold the first category's table.",
+                "category of the document's family); CSV, HTML and Excel files hold the first category's table. "
+                "When the chosen categories hold no labels nothing is written (exit code 9).",
                 RunReport},
 };
 
@@ -55,7 +56,9 @@ int RunHelp(std::span<const std::string>, TCliIo io) {
               "  6  lan check: some translations fail their checks\n"
               "  7  no text has that number\n"
               "  8  a language file could not be loaded (\"Error loading default file...\"); commands that "
-              "need the texts stop\n";
+              "need the texts stop\n"
+              "  9  report: the chosen categories hold no labels, so there is nothing to print; no file is "
+              "written\n";
     return ExitOk;
 }
 

@@ -192,6 +192,30 @@ std::string PathWithExtension(const std::string& path, const std::string& extens
     return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
 }
 
+std::string ReportExtension(TReportFormat format) {
+    switch (format) {
+    case TReportFormat::Pdf:
+        return ".pdf";
+    case TReportFormat::Rtf:
+        return ".rtf";
+    case TReportFormat::Txt:
+        return ".txt";
+    case TReportFormat::Htm:
+        return ".htm";
+    case TReportFormat::Xls:
+        return ".xls";
+    case TReportFormat::Csv:
+        return ".csv";
+    }
+    return {};
+}
+
+std::string ReportPathFor(const std::string& path, TReportFormat format) {
+    if (ReportFormatOfPath(path) == format)
+        return path;
+    return PathWithExtension(path, ReportExtension(format));
+}
+
 TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, double dateTime) {
     TDataExportTexts texts;
     texts.Title = "Report - Orvanex Security Systems - " + ShortDateText(dateTime);

@@ -21,6 +21,16 @@ std::optional<TReportFormat> ReportFormatOfPath(const std::string& path);
 // The path with its extension (the part from the last dot of the file name)
 // replaced by extension, e.g. ".xls"; the extension is added when there is none.
 std::string PathWithExtension(const std::string& path, const std::string& extension);
+// The format's own extension: ".pdf", ".rtf", ".txt", ".htm", ".xls", ".csv".
+std::string ReportExtension(TReportFormat format);
+// The file a report saved in a format goes to, so that its name always says what it
+// holds: the path itself when its extension names the format already (any case,
+// ".html" too), else the path with its extension replaced by the format's own.
+std::string ReportPathFor(const std::string& path, TReportFormat format);
+// A report without rows prints nothing: it has no pages, and nothing is written for it.
+inline bool ReportIsEmpty(const TReportLayout& layout) {
+    return layout.Pages.empty();
+}
 
 // What a data export writes besides the rows: its title and three column captions.
 struct TDataExportTexts {

@@ -119,7 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{{"DOC", "out.pdf", "--categories", ""}, ExitUsage, "codes 0 to 12"},
                     TUsageCase{{"DOC", "out.pdf", "--pages"}, ExitUsage, "unknown option"},
                     TUsageCase{{"missing.mtl", "out.pdf"}, ExitUsage, "missing.mtl"},
-                    TUsageCase{{"NOTDOC", "out.pdf"}, ExitNotADocument, ""}));
+                    TUsageCase{{"NOTDOC", "out.pdf"}, ExitNotADocument, ""},
+                    // Outputs are no KAV category: a report without rows.
+                    TUsageCase{{"DOC", "out.pdf", "--categories", "6"}, ExitEmptyReport, "hold no labels"}));
+
+TEST_F(ReportCommandTest, AReportWithoutRowsLeavesAnExistingFileAlone) {
+    // A document without labels: every category of its family is empty.
+    TMTDataFile empty(localisation_);
+    empty.SetPanelFamily(pfDLNX);
+    const std::string document = PathOf("empty.mtl");
+    empty.SaveToFile(document);
+    for (const char* name : {"old.pdf", "old.csv"}) {
+        const std::string target = PathOf(name);
+        const std::string old = "old";
+        ASSERT_TRUE(
+            platform::WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(old.data()), old.size()}));
+        EXPECT_EQ(Run({"report", document, target}), ExitEmptyReport) << name;
+        EXPECT_EQ(ReadText(target), "old") << name;
+    }
+    std::ostringstream help;
+    std::ostringstream ignored;
+    EXPECT_EQ(RunCli(std::vector<std::string>{"--help"}, {help, ignored}), ExitOk);
+    EXPECT_NE(help.str().find("  9  report: the chosen categories hold no labels"), std::string::npos);
+}
 
 TEST_F(ReportCommandTest, AFailedWriteNamesTheFile) {
     const std::string target = PathOf("no-such-folder/r.xls");

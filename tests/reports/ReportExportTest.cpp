@@ -83,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathWithExtensionTest,
                                          TExtensionCase{"C:\\x.y\\report.rtf", ".htm", "C:\\x.y\\report.htm"},
                                          TExtensionCase{"r.tar.gz", ".csv", "r.tar.csv"}));
 
+struct TReportPathCase {
+    const char* Path;
+    TReportFormat Format;
+    const char* Result;
+};
+
+class ReportPathTest : public testing::TestWithParam<TReportPathCase> {};
+
+TEST_P(ReportPathTest, TheNameAlwaysSaysTheFormat) {
+    EXPECT_EQ(ReportPathFor(GetParam().Path, GetParam().Format), GetParam().Result);
+    EXPECT_EQ(ReportFormatOfPath(ReportPathFor(GetParam().Path, GetParam().Format)), GetParam().Format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReportPathTest,
+                         testing::Values(TReportPathCase{"/d/report.pdf", TReportFormat::Rtf, "/d/report.rtf"},
+                                         TReportPathCase{"/d/rep_txt", TReportFormat::Txt, "/d/rep_txt.txt"},
+                                         TReportPathCase{"/d/REPORT.PDF", TReportFormat::Pdf, "/d/REPORT.PDF"},
+                                         TReportPathCase{"/d/page.html", TReportFormat::Htm, "/d/page.html"},
+                                         TReportPathCase{"/d/page.html", TReportFormat::Csv, "/d/page.csv"},
+                                         TReportPathCase{"/d/report.txt", TReportFormat::Xls, "/d/report.xls"},
+                                         TReportPathCase{"/d.x/report", TReportFormat::Pdf, "/d.x/report.pdf"}));
+
 TEST(CsvExport, TitleCaptionsAndQuotedValuesWithCrLf) {
     TReportTable table = Table(2, 1);
     table.Rows.push_back({"2", "Zone \"2\", east", "a\r\nb"});

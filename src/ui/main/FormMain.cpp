@@ -12,12 +12,12 @@
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelProgress.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainSearch.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/CommandLine.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
@@ -869,6 +869,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::ShowFileError(const QString& message) {
     ShowMessageBox(MessageOwner(), message, QString::fromLatin1(kProductName), mkError, {mbkOK},
+                   {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
+}
+
+void TfrmMain::ShowNotice(const QString& message) {
+    ShowMessageBox(MessageOwner(), message, QString::fromLatin1(kProductName), mkInformation, {mbkOK},
                    {Text(TLConstant::Ok, u"Ok")}, InterfaceFontOf(localisation_));
 }
 

@@ -251,6 +251,7 @@ private:
     // The name of a grid's change in Edit > Undo: the caption of the grid's command.
     static TUndoStepName ChangeName(TLabelChangeKind kind);
     void ShowFileError(const QString& message);
+    void ShowNotice(const QString& message);
     // The window a message box belongs over: the topmost modal window (the transfer's
     // progress window stays on top, and a box under it could not be reached), else this.
     QWidget* MessageOwner();

@@ -7,7 +7,7 @@
 #include "ui/main/FormMain.h"
 #include "ui/main/FormNamesImport.h"
 #include "ui/main/LabelChangeCommand.h"
-#include "ui/main/MainFileDialogs.h"
+#include "ui/widgets/FileDialogs.h"
 
 #include <QFileInfo>
 

@@ -4,16 +4,15 @@
 #include "localisation/Folders.h"
 #include "localisation/TLConstant.h"
 #include "ui/reports/ReportPainter.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
-#include "ui/widgets/ModalWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,8 +20,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -41,17 +38,23 @@ constexpr int kZoomToFit = 8;
 constexpr int kZoomToWidth = 9;
 
 struct TSaveFormat {
-    const char* Filter;
+    const char* Name;
     TReportFormat Format;
-    const char* Extension;
+    const char* Pattern;
 };
 
 // The order of the save dialog's list; RTF is chosen at first, PDF comes last.
 constexpr TSaveFormat kSaveFormats[] = {
-    {"HTML document (*.HTM)", TReportFormat::Htm, ".htm"}, {"Excel spreadsheet (*.XLS)", TReportFormat::Xls, ".xls"},
-    {"RTF File (*.RTF)", TReportFormat::Rtf, ".rtf"},      {"Comma Separated (*.CSV)", TReportFormat::Csv, ".csv"},
-    {"Text file (*.TXT)", TReportFormat::Txt, ".txt"},     {"PDF document (*.pdf)", TReportFormat::Pdf, ".pdf"},
+    {"HTML document", TReportFormat::Htm, "*.HTM"}, {"Excel spreadsheet", TReportFormat::Xls, "*.XLS"},
+    {"RTF File", TReportFormat::Rtf, "*.RTF"},      {"Comma Separated", TReportFormat::Csv, "*.CSV"},
+    {"Text file", TReportFormat::Txt, "*.TXT"},     {"PDF document", TReportFormat::Pdf, "*.pdf"},
 };
+constexpr int kDefaultSaveFormat = 2;
+
+// The data exports hold the first category's table alone, the page exports every page.
+bool IsDataExport(TReportFormat format) {
+    return format == TReportFormat::Htm || format == TReportFormat::Xls || format == TReportFormat::Csv;
+}
 
 } // namespace
 
@@ -67,16 +70,22 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     AskSaveFile = [this]() -> std::optional<std::pair<QString, int>> {
         const std::string folder = DataFolder();
         QDir().mkpath(QString::fromStdString(folder));
-        QFileDialog dialog(this, QStringLiteral("Save report"), QString::fromStdString(folder));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(SaveFilters());
-        dialog.selectNameFilter(SaveFilters()[DefaultSaveFilter()]);
-        dialog.setDefaultSuffix("RTF");
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        TFileDialogRequest request;
+        request.Title = QStringLiteral("Save report");
+        request.Folder = QString::fromStdString(folder);
+        request.Filter = SaveFilters(localisation_).join(QStringLiteral(";;"));
+        request.SelectedFilter = kDefaultSaveFormat;
+        const QString extension = QString::fromStdString(ReportExtension(kSaveFormats[kDefaultSaveFormat].Format));
+        request.DefaultSuffix = extension.mid(1);
+        if (!documentName_.isEmpty())
+            request.ProposedName = documentName_ + extension;
+        // The file takes its format's extension after the dialog; an existing file is replaced
+        // without a question.
+        request.ConfirmOverwrite = false;
+        const auto answer = nomenta::AskSaveFile(this, request);
+        if (!answer)
             return std::nullopt;
-        return std::pair{dialog.selectedFiles().first(),
-                         static_cast<int>(SaveFilters().indexOf(dialog.selectedNameFilter()))};
+        return std::pair{answer->Path, answer->Filter};
     };
 
     auto* toolbar = new QToolBar(this);
@@ -355,29 +364,32 @@ void TReportPreviewForm::resizeEvent(QResizeEvent* event) {
         ApplyZoom();
 }
 
-QStringList TReportPreviewForm::SaveFilters() {
+QStringList TReportPreviewForm::SaveFilters(const TLocalisation& localisation) {
     QStringList filters;
-    for (const TSaveFormat& format : kSaveFormats)
-        filters << QString::fromLatin1(format.Filter);
+    for (const TSaveFormat& format : kSaveFormats) {
+        QString filter = QString::fromLatin1(format.Name);
+        // Said in the list itself, so that nobody takes the missing categories for a loss.
+        if (IsDataExport(format.Format))
+            filter +=
+                QStringLiteral(" - ") + LangText(localisation, TLConstant::FirstCategoryOnly, u"first category only");
+        filters << filter + QStringLiteral(" (") + QString::fromLatin1(format.Pattern) + QLatin1Char(')');
+    }
     return filters;
 }
 
 int TReportPreviewForm::DefaultSaveFilter() {
-    return 2;
+    return kDefaultSaveFormat;
 }
 
 std::optional<QString> TReportPreviewForm::SaveAs(const QString& path, int filterIndex) {
     if (filterIndex < 0 || filterIndex >= static_cast<int>(std::size(kSaveFormats)))
-        filterIndex = DefaultSaveFilter();
-    const TSaveFormat& format = kSaveFormats[filterIndex];
-    std::string target = path.toStdString();
-    // The data exports carry their own extension whatever the name typed.
-    if (format.Format == TReportFormat::Htm || format.Format == TReportFormat::Xls ||
-        format.Format == TReportFormat::Csv)
-        target = PathWithExtension(target, format.Extension);
+        filterIndex = kDefaultSaveFormat;
+    const TReportFormat format = kSaveFormats[filterIndex].Format;
+    // The entry chosen decides the format, and the name always says it.
+    const std::string target = ReportPathFor(path.toStdString(), format);
     const TDateTime now = NowDateTime();
     std::string error;
-    if (!WriteReport(format.Format, layout_, firstTable_, DataExportTextsOf(localisation_, now), target, error)) {
+    if (!WriteReport(format, layout_, firstTable_, DataExportTextsOf(localisation_, now), target, error)) {
         ShowMessage(QString::fromStdString(error));
         return std::nullopt;
     }
@@ -390,15 +402,7 @@ void TReportPreviewForm::Save() {
 }
 
 void TReportPreviewForm::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, PageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    PrintReport(printer, layout_, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    AskAndPrintReport(this, layout_);
 }
 
 } // namespace nomenta

@@ -39,12 +39,16 @@ public:
     // message and puts the last valid zoom back.
     void ApplyZoom();
 
-    // The save dialog's filters in order, and the one chosen at first (RTF).
-    static QStringList SaveFilters();
+    // The save dialog's filters in order, the data exports marked as holding the first
+    // category only, and the one chosen at first (RTF).
+    static QStringList SaveFilters(const TLocalisation& localisation);
     static int DefaultSaveFilter();
-    // Saves in the format of the filter's index: the data exports with the file's
-    // extension replaced by theirs. The path written, or nothing after a failure,
-    // which has been shown.
+    // The save dialog proposes this name (the document's, without its extension) with
+    // the extension of the format chosen; nothing is proposed without one.
+    void SetDocumentName(const QString& name) { documentName_ = name; }
+    // Saves in the format of the filter's index, to a file whose extension says it: the
+    // path's own when it names that format, else the format's in its place. The path
+    // written, or nothing after a failure, which has been shown.
     std::optional<QString> SaveAs(const QString& path, int filterIndex);
 
     // The plain messages ("Error zoom value", "Error Zoom Range", a failed save);
@@ -70,6 +74,7 @@ private:
     const TLocalisation& localisation_;
     const TReportLayout& layout_;
     const TReportTable& firstTable_;
+    QString documentName_;
     int currentPage_ = 0;
     int zoom_ = 75;
     int lastValidZoom_ = 75;

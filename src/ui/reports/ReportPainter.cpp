@@ -1,9 +1,11 @@
 #include "ui/reports/ReportPainter.h"
 
 #include "reports/ReportExport.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -106,6 +108,18 @@ bool PrintReport(QPrinter& printer, const TReportLayout& layout, int firstPage, 
         lastPage = count;
     }
     lastPage = std::min(lastPage, count);
+    if (count == 0 || firstPage > lastPage)
+        return true; // a report without rows prints nothing, not a blank sheet
+    // A printer's spooler makes the copies itself. A file (Print to File) or a printer
+    // that cannot gets the pages as many times as copies were asked: all pages then the
+    // next copy when collated, else each page that many times.
+    const bool printsCopies = printer.supportsMultipleCopies() && printer.outputFormat() == QPrinter::NativeFormat;
+    const int copies = printsCopies ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    std::vector<int> sheets;
+    for (int outer = 0; outer < (collate ? copies : lastPage - firstPage + 1); ++outer)
+        for (int inner = 0; inner < (collate ? lastPage - firstPage + 1 : copies); ++inner)
+            sheets.push_back(firstPage + (collate ? inner : outer));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -113,15 +127,27 @@ bool PrintReport(QPrinter& printer, const TReportLayout& layout, int firstPage, 
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
     const double scale = paper.width() / layout.PageWidth;
-    for (int page = firstPage; page <= lastPage; ++page) {
-        if (page > firstPage)
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
             printer.newPage();
         painter.save();
         painter.translate(paper.left() - printable.left(), paper.top() - printable.top());
-        PaintReportPage(painter, layout.Pages[static_cast<std::size_t>(page - 1)], scale);
+        PaintReportPage(painter, layout.Pages[static_cast<std::size_t>(sheets[i] - 1)], scale);
         painter.restore();
     }
     return painter.end();
+}
+
+bool AskAndPrintReport(QWidget* parent, const TReportLayout& layout) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, static_cast<int>(layout.Pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    return PrintReport(printer, layout, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
 }
 
 } // namespace nomenta

@@ -6,6 +6,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace nomenta {
 
@@ -15,8 +16,12 @@ namespace nomenta {
 void PaintReportPage(QPainter& painter, const TReportPage& page, double pixelsPerMillimetre);
 // The page as a white picture of its paper's proportions.
 QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double pixelsPerMillimetre);
-// Prints pages first to last (1-based, 0 and 0 for all) of the report. False when the
-// printer could not be started.
+// Prints pages first to last (1-based, 0 and 0 for all) of the report, in the copies
+// the printer was given that it does not make itself. A report without pages prints
+// nothing. False when the printer could not be started.
 bool PrintReport(QPrinter& printer, const TReportLayout& layout, int firstPage, int lastPage);
+// The print dialog (printer, page range, copies) over parent, then the print; false
+// when it was cancelled or the printer could not be started.
+bool AskAndPrintReport(QWidget* parent, const TReportLayout& layout);
 
 } // namespace nomenta

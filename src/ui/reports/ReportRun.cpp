@@ -2,6 +2,8 @@
 // and then printed or shown in the preview.
 #include "document/MTDataFile.h"
 #include "localisation/DateTime.h"
+#include "localisation/TLConstant.h"
+#include "reports/ReportExport.h"
 #include "reports/ReportLayout.h"
 #include "ui/main/FormMain.h"
 #include "ui/reports/FormReportPreview.h"
@@ -9,8 +11,7 @@
 #include "ui/reports/ReportPainter.h"
 #include "ui/widgets/ModalWindows.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QFileInfo>
 
 namespace nomenta {
 
@@ -31,18 +32,17 @@ void TfrmMain::PrintLabels() {
         tables.push_back(BuildReportTable(*document_, info->ReportType));
     const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation_, NowDateTime()));
     if (selection.PrintRequested()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        QPrintDialog dialog(&printer, this);
-        dialog.setMinMax(1, static_cast<int>(layout.Pages.size()));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-        if (RunModal(dialog) != QDialog::Accepted)
+        // Chosen categories without labels make no pages: no print dialog, no blank sheet.
+        if (ReportIsEmpty(layout)) {
+            ShowNotice(
+                Text(TLConstant::NothingToPrint, u"The chosen categories hold no labels, so nothing was printed."));
             return;
-        const bool range = printer.printRange() == QPrinter::PageRange;
-        PrintReport(printer, layout, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+        }
+        AskAndPrintReport(this, layout);
         return;
     }
     TReportPreviewForm preview(localisation_, layout, tables.front(), this);
+    preview.SetDocumentName(QFileInfo(currentFileName_).completeBaseName());
     preview.setWindowState(Qt::WindowMaximized);
     RunModal(preview);
 }

@@ -450,36 +450,62 @@ bool TfrmLanguageTranslation::AskToSave(const QString& question) {
 // ---------------------------------------------------------------------------------
 // Loading
 
+bool TfrmLanguageTranslation::MayOpenAnother() {
+    return !hasChanges_ || AskToSave(QStringLiteral(
+                               "You've made some changes, would you like to save them before you open another file?"));
+}
+
 void TfrmLanguageTranslation::OpenFile(const QString& path) {
     if (path.toStdString() == manager_.TranslatedInfo.FileName && masterLoaded_)
+        return;
+    EndEdit();
+    if (!MayOpenAnother())
         return;
     LoadPair(path);
 }
 
 void TfrmLanguageTranslation::OpenFileDialog() {
     EndEdit();
-    if (hasChanges_ && !AskToSave(QStringLiteral(
-                           "You've made some changes, would you like to save them before you open another file?")))
+    if (!MayOpenAnother())
         return;
-    hasChanges_ = false;
+    // The changes stay marked until another file is really loaded: a cancelled dialog
+    // leaves them on screen, and closing still asks about them.
     const QString path = AskFileName(TTranslationPrompt::OpenFile, languagesFolder_, QString());
     if (!path.isEmpty())
         LoadPair(path);
 }
 
+QString TfrmLanguageTranslation::MasterPath() const {
+    const QString folder =
+        languagesFolder_.isEmpty() ? dataFolder_ + QStringLiteral("Languages") + QDir::separator() : languagesFolder_;
+    return folder +
+           QString::fromLatin1(kEnglishLanguageFile.data(), static_cast<qsizetype>(kEnglishLanguageFile.size()));
+}
+
+bool TfrmLanguageTranslation::MasterExists() const {
+    return !languagesFolder_.isEmpty() && FileExists(MasterPath().toStdString());
+}
+
+QString TfrmLanguageTranslation::MasterMissingMessage() const {
+    const QFileInfo master(MasterPath());
+    return LangText(localisation_, TLConstant::MasterFileMissing, u"The English master file is missing:") +
+           QLatin1Char(' ') + master.fileName() + QLatin1Char('\n') +
+           LangText(localisation_, TLConstant::MasterLookedForIn, u"It was looked for in this folder:") +
+           QLatin1Char('\n') + QDir::toNativeSeparators(master.path());
+}
+
 void TfrmLanguageTranslation::LoadPair(const QString& path) {
     EndEdit();
-    if (hasChanges_ && !AskToSave(QStringLiteral(
-                           "You've made some changes, would you like to save them before you open another file?")))
-        return;
-    hasChanges_ = false;
-    const std::string master = languagesFolder_.toStdString() + std::string(kEnglishLanguageFile);
-    if (languagesFolder_.isEmpty() || !FileExists(master)) {
-        // Nothing changes; a grid never filled shows its empty state.
+    const std::string master = MasterPath().toStdString();
+    if (!MasterExists()) {
+        // Nothing changes: the file shown, and its changes, stay; a grid never filled
+        // shows its empty state.
         if (!masterLoaded_)
             FillGrid();
+        Ask(TTranslationPrompt::Error, MasterMissingMessage(), QMessageBox::Ok);
         return;
     }
+    hasChanges_ = false;
     if (!manager_.LoadDefaultFile(master)) {
         // The manager has emptied its entries: rows left on screen would refer to them.
         masterLoaded_ = false;
@@ -510,13 +536,18 @@ void TfrmLanguageTranslation::NewFile() {
     if (hasChanges_ && !AskToSave(QStringLiteral(
                            "You've made some changes, would you like to save them before you create a new file?")))
         return;
+    if (!MasterExists()) {
+        // A new file is the master's texts with no translation: without the master the
+        // file on screen and its changes stay.
+        Ask(TTranslationPrompt::Error, MasterMissingMessage(), QMessageBox::Ok);
+        return;
+    }
     manager_.Clear();
     masterLoaded_ = false;
     model_->Clear();
-    const std::string master = languagesFolder_.toStdString() + std::string(kEnglishLanguageFile);
-    if (!languagesFolder_.isEmpty() && manager_.LoadDefaultFile(master)) {
+    hasChanges_ = false;
+    if (manager_.LoadDefaultFile(MasterPath().toStdString())) {
         masterLoaded_ = true;
-        hasChanges_ = false;
         manager_.BuildEntries();
     }
     FillGrid();
@@ -609,7 +640,10 @@ std::string TfrmLanguageTranslation::DuplicateKey() const {
 bool TfrmLanguageTranslation::SaveFile() {
     EndEdit();
     if (!masterLoaded_) {
-        Ask(TTranslationPrompt::Information, QStringLiteral("There is no language file to save."), QMessageBox::Ok);
+        QString message = QStringLiteral("There is no language file to save.");
+        if (!MasterExists())
+            message += QLatin1Char('\n') + MasterMissingMessage();
+        Ask(TTranslationPrompt::Information, message, QMessageBox::Ok);
         return false;
     }
     const std::string duplicate = DuplicateKey();
@@ -685,9 +719,15 @@ bool TfrmLanguageTranslation::SaveFileAs() {
             QStringLiteral("The filename you entered already exists, would you like to overwrite it?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return false;
+    const std::string previous = manager_.TranslatedInfo.FileName;
     manager_.TranslatedInfo.FileName = chosen.toStdString();
     UpdateStatusBar();
-    return SaveFile();
+    if (SaveFile())
+        return true;
+    // Nothing was written under the new name: the file being worked on is still the old one.
+    manager_.TranslatedInfo.FileName = previous;
+    UpdateStatusBar();
+    return false;
 }
 
 // ---------------------------------------------------------------------------------
@@ -766,9 +806,11 @@ void TfrmLanguageTranslation::HeaderClicked(int column) {
 }
 
 bool TfrmLanguageTranslation::eventFilter(QObject* object, QEvent* event) {
-    if (object == vst_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (object == vst_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = vst_->indexAt(mouse->position().toPoint());
+        // A quick second click comes as a double click instead of a press: it steps too.
         if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == colStatus)
             CycleStatus(index.row());
         if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == colTranslated &&

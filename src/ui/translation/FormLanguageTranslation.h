@@ -103,7 +103,15 @@ private:
     void EndEdit();
     // Yes saved (or No): true when the caller may go on.
     bool AskToSave(const QString& question);
+    // The Open question when there are changes; true when the caller may load another file.
+    bool MayOpenAnother();
+    // Loads the master and the file; nothing changes when the master is missing.
     void LoadPair(const QString& path);
+    // The English master of the languages folder, whether it is there, and the message
+    // that says it is not and where it was looked for.
+    QString MasterPath() const;
+    bool MasterExists() const;
+    QString MasterMissingMessage() const;
     void FillGrid();
     void TakeCarriedSettings();
     void UpdateStatusBar();

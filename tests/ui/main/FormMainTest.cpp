@@ -5,9 +5,9 @@
 #include "ui/main/LabelEditDelegate.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/start/FormGettingStarted.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 

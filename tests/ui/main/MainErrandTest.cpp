@@ -10,7 +10,6 @@
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/reports/FormReportPreview.h"
 #include "ui/start/FormAboutBox.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
@@ -21,6 +20,7 @@
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>

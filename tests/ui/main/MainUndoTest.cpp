@@ -7,8 +7,8 @@
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
-#include "ui/main/MainFileDialogs.h"
 #include "ui/support/Screenshot.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>

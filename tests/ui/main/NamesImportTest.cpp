@@ -9,7 +9,7 @@
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
-#include "ui/main/MainFileDialogs.h"
+#include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 

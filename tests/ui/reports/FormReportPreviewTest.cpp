@@ -1,14 +1,17 @@
 #include "ui/reports/FormReportPreview.h"
 #include "ui/reports/ReportPainter.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include "ui/support/Screenshot.h"
 #include "ui/support/TestLanguages.h"
 #include "ui/widgets/ModalWindows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -203,11 +206,142 @@ private slots:
     }
 
     void saveFormatsInOrderWithRtfFirstChosen() {
-        QCOMPARE(TReportPreviewForm::SaveFilters(),
-                 (QStringList{"HTML document (*.HTM)", "Excel spreadsheet (*.XLS)", "RTF File (*.RTF)",
-                              "Comma Separated (*.CSV)", "Text file (*.TXT)", "PDF document (*.pdf)"}));
-        QCOMPARE(TReportPreviewForm::SaveFilters()[TReportPreviewForm::DefaultSaveFilter()],
+        const test::TTestLanguages english(test::EnglishUnitedStates);
+        QCOMPARE(TReportPreviewForm::SaveFilters(english.State),
+                 (QStringList{"HTML document - first category only (*.HTM)",
+                              "Excel spreadsheet - first category only (*.XLS)", "RTF File (*.RTF)",
+                              "Comma Separated - first category only (*.CSV)", "Text file (*.TXT)",
+                              "PDF document (*.pdf)"}));
+        QCOMPARE(TReportPreviewForm::SaveFilters(english.State)[TReportPreviewForm::DefaultSaveFilter()],
                  QStringLiteral("RTF File (*.RTF)"));
+    }
+
+    // In Chinese the list says the same; its picture shows whether the longer names fit.
+    void saveDialogEntriesInChinese() {
+        const test::TTestLanguages chinese(test::ChinesePRC);
+        const TRun run;
+        TReportPreviewForm window(chinese.State, run.Layout, run.Tables.front());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList entries;
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            files->show();
+            auto* box = files->findChild<QComboBox*>("fileTypeCombo");
+            if (!box)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < box->count(); ++i)
+                entries << box->itemText(i);
+            box->showPopup();
+            QCoreApplication::processEvents();
+            test::SaveScreenshotWithWindows(*files, {box->view()->window()}, "ReportSaveDialog-Chinese");
+            box->hidePopup();
+            return int(QDialog::Rejected);
+        });
+        window.findChild<QAction*>("ActSave")->trigger();
+        SetModalRunnerForTests({});
+        QCOMPARE(entries,
+                 (QStringList{"HTML document - 仅第一个类别 (*.HTM)", "Excel spreadsheet - 仅第一个类别 (*.XLS)",
+                              "RTF File (*.RTF)", "Comma Separated - 仅第一个类别 (*.CSV)", "Text file (*.TXT)",
+                              "PDF document (*.pdf)"}));
+    }
+
+    // The save dialog itself, worked by keys: the entry chosen decides the format, and the
+    // file always takes that entry's extension, whatever extension the name was typed with.
+    void theChosenEntryDecidesTheFormatAndTheName_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        struct TEntry {
+            const char* Extension;
+            const char* Other;
+        };
+        const TEntry entries[] = {{"htm", "pdf"}, {"xls", "txt"}, {"rtf", "pdf"},
+                                  {"csv", "xls"}, {"txt", "rtf"}, {"pdf", "rtf"}};
+        for (int entry = 0; entry < 6; ++entry) {
+            const QString extension = QString::fromLatin1(entries[entry].Extension);
+            const QString other = QString::fromLatin1(entries[entry].Other);
+            QTest::addRow("%s: with its extension", entries[entry].Extension)
+                << entry << "report." + extension << "report." + extension;
+            QTest::addRow("%s: without an extension", entries[entry].Extension) << entry << "report"
+                                                                                << "report." + extension;
+            QTest::addRow("%s: with .%s", entries[entry].Extension, entries[entry].Other)
+                << entry << "report." + other << "report." + extension;
+        }
+        QTest::addRow("htm: with .html kept") << 0 << "page.html"
+                                              << "page.html";
+        QTest::addRow("pdf: with .PDF kept") << 5 << "REPORT.PDF"
+                                             << "REPORT.PDF";
+    }
+    void theChosenEntryDecidesTheFormatAndTheName() {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.SetDocumentName("Site");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTemporaryDir folder;
+        QString proposed;
+        QString followed; // the name once the entry was chosen
+        QString focusProblem;
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            files->setDirectory(folder.path());
+            files->show();
+            // As its modal loop would, the dialog takes the keyboard.
+            QApplication::setActiveWindow(files);
+            if (!files->isActiveWindow())
+                focusProblem += "the dialog is not active; ";
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            auto* box = files->findChild<QComboBox*>("fileTypeCombo");
+            if (!name || !box)
+                return int(QDialog::Rejected);
+            proposed = name->text();
+            // The entry, as a person picks it: the list has the keyboard.
+            box->setFocus();
+            if (QApplication::focusWidget() != box)
+                focusProblem += "the type list has no focus; ";
+            for (int step = 0; step < 6 && box->currentIndex() != entry; ++step)
+                QTest::keyClick(QApplication::focusWidget(), entry > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+            followed = name->text();
+            if (QTest::currentDataTag() == QByteArray("csv: with .xls"))
+                test::SaveScreenshot(*files, "ReportSaveDialog-English");
+            name->setFocus();
+            if (QApplication::focusWidget() != name)
+                focusProblem += "the name has no focus; ";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return files->result();
+        });
+        QToolBar* toolbar = window.findChild<QToolBar*>("tlbPreview");
+        QTest::mouseClick(toolbar->widgetForAction(window.findChild<QAction*>("ActSave")), Qt::LeftButton);
+        SetModalRunnerForTests({});
+        QVERIFY2(focusProblem.isEmpty(), qPrintable(focusProblem));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+        QFile file(folder.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QByteArray starts[] = {
+            "<!DOCTYPE html>", "\xD0\xCF\x11\xE0", "{\\rtf", "\xEF\xBB\xBF\"Report", "", "%PDF"};
+        QVERIFY2(bytes.startsWith(starts[entry]), bytes.left(20).toHex().constData());
+        if (entry == 4) { // the text export: every page, in UTF-8
+            QVERIFY(QString::fromUtf8(bytes).contains("张三1"));
+            QVERIFY(!bytes.startsWith("{\\rtf") && !bytes.startsWith("%PDF"));
+        }
+        // The name proposed follows the entry chosen.
+        QCOMPARE(proposed, QStringLiteral("Site.rtf"));
+        const char* extensions[] = {"htm", "xls", "rtf", "csv", "txt", "pdf"};
+        QCOMPARE(followed, QStringLiteral("Site.") + extensions[entry]);
     }
 
     void saveWritesTheChosenFormat_data() {

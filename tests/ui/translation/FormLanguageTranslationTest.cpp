@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -112,6 +114,48 @@ class FormLanguageTranslationTest : public QObject {
         window_->Grid().setCurrentIndex(window_->Model().index(row, colTranslated));
         QCoreApplication::processEvents();
         return Editor();
+    }
+
+    // Types a translation as a translator does: the cell takes the focus, its editor
+    // opens with the keyboard, Enter stores the text.
+    void TypeTranslation(int row, const QString& text) {
+        QApplication::setActiveWindow(window_.get());
+        QLineEdit* editor = EditRow(row);
+        QVERIFY(editor);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // Chooses a command of the File menu by keys: the menu opened from the menu bar takes
+    // the keyboard, Down moves to the command, Enter runs it.
+    bool ChooseFromFileMenu(const char* name) {
+        auto* bar = window_->findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+        auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+        auto* command = window_->findChild<QAction*>(QString::fromLatin1(name));
+        if (!bar || !menu || !command)
+            return false;
+        bar->setActiveAction(menu->menuAction());
+        if (QApplication::activePopupWidget() != menu)
+            return false;
+        for (int step = 0; step < 8 && menu->activeAction() != command; ++step)
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+        if (menu->activeAction() != command)
+            return false;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        return true;
+    }
+
+    QString Shown(int row) const {
+        return window_->Model().data(window_->Model().index(row, colTranslated), Qt::DisplayRole).toString();
+    }
+
+    QString MissingMaster() const {
+        return QStringLiteral("The English master file is missing: ENU_Orvanex.lan\n"
+                              "It was looked for in this folder:\n") +
+               QDir::toNativeSeparators(QFileInfo(Master()).path());
     }
 
 private slots:
@@ -686,6 +730,81 @@ private slots:
         QVERIFY(window_->SaveFile());
         QVERIFY(!window_->HasChanges());
         QCOMPARE(saved, 2);
+    }
+
+    void noToOpenThenACancelledDialogKeepsTheChangesMarked() {
+        const int row = RowOf(201);
+        TypeTranslation(row, QStringLiteral("Zone area"));
+        QVERIFY(window_->HasChanges());
+        Answer(QMessageBox::No);
+        AnswerFile(QString()); // the open dialog cancelled
+        QVERIFY(ChooseFromFileMenu("ActOpen"));
+        QCOMPARE(prompts_.size(), std::size_t(2));
+        QCOMPARE(prompts_[1].Kind, TTranslationPrompt::OpenFile);
+        QVERIFY(window_->HasChanges());
+        QCOMPARE(Shown(row), QStringLiteral("Zone area"));
+        // Closing still asks about them.
+        Answer(QMessageBox::No);
+        QVERIFY(window_->close());
+        QCOMPARE(prompts_.size(), std::size_t(3));
+        QCOMPARE(prompts_[2].Text, QStringLiteral("Do you want to save the change you made?"));
+    }
+
+    void aMissingMasterIsNamedWithTheFolderItWasLookedFor() {
+        QVERIFY(QFile::remove(Master()));
+        // The Translate action's window and its opening call.
+        window_ = std::make_unique<TfrmLanguageTranslation>(*localisation_);
+        window_->OpenFile(Chinese());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCOMPARE(window_->Model().rowCount(), 0);
+        QCOMPARE(prompts_.size(), std::size_t(1));
+        QCOMPARE(prompts_[0].Kind, TTranslationPrompt::Error);
+        QCOMPARE(prompts_[0].Text, MissingMaster());
+        QMessageBox shown(QMessageBox::Critical, window_->windowTitle(), prompts_[0].Text, QMessageBox::Ok);
+        shown.show();
+        QVERIFY(!SaveScreenshot(shown, QStringLiteral("TranslationMissingMaster")).isEmpty());
+        QVERIFY(ChooseFromFileMenu("ActSave"));
+        QCOMPARE(prompts_.size(), std::size_t(2));
+        QCOMPARE(prompts_[1].Text, QStringLiteral("There is no language file to save.\n") + MissingMaster());
+    }
+
+    void openWithoutTheMasterKeepsTheFileAndItsChanges() {
+        const int row = RowOf(201);
+        TypeTranslation(row, QStringLiteral("Zone area"));
+        QVERIFY(QFile::remove(Master()));
+        Answer(QMessageBox::No);
+        AnswerFile(Languages() + QStringLiteral("Other.lan"));
+        QVERIFY(ChooseFromFileMenu("ActOpen"));
+        QCOMPARE(prompts_.size(), std::size_t(3));
+        QCOMPARE(prompts_[2].Text, MissingMaster());
+        QVERIFY(window_->HasChanges());
+        QCOMPARE(Shown(row), QStringLiteral("Zone area"));
+        QCOMPARE(window_->Manager().TranslatedInfo.FileName, Chinese().toStdString());
+    }
+
+    void saveAsWhoseSecondDialogIsCancelledKeepsTheOldName() {
+        const QString fresh = Languages() + QStringLiteral("Fresh.lan");
+        AnswerFile(fresh);
+        AnswerFile(QString()); // the second save dialog cancelled
+        QVERIFY(ChooseFromFileMenu("ActSaveAs"));
+        QCOMPARE(prompts_.size(), std::size_t(2));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(window_->Manager().TranslatedInfo.FileName, Chinese().toStdString());
+        QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("lblFilePath"))->text(),
+                 QStringLiteral("Translated Strings File Path: ") + Chinese());
+    }
+
+    // Two quick clicks come from the window system as a press and a double click.
+    void aQuickDoubleClickOnAStatusStepsTwice() {
+        const int row = RowOf(201);
+        window_->Grid().scrollTo(window_->Model().index(row, colStatus));
+        window_->Model().SetStatus(row, 0);
+        const QPoint at = window_->Grid().viewport()->mapTo(window_.get(), CellCentre(row, colStatus));
+        QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(int(window_->Model().Entry(row).Status()), 2);
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(int(window_->Model().Entry(row).Status()), 3);
     }
 
     // --- The notification to the window that started the program ---

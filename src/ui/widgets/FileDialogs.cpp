@@ -1,4 +1,4 @@
-#include "ui/main/MainFileDialogs.h"
+#include "ui/widgets/FileDialogs.h"
 
 #include "ui/widgets/ModalWindows.h"
 
@@ -12,10 +12,11 @@ namespace nomenta {
 
 namespace {
 
-// "xlsx" of "Excel workbooks (*.xlsx)"; empty when the filter names no extension.
+// "xlsx" of "Excel workbooks (*.xlsx)", in lower case; empty when the filter names no
+// extension.
 QString FirstExtensionOf(const QString& filter) {
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-    return match.hasMatch() ? match.captured(1) : QString();
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
 std::function<QString(const TFileDialogRequest&)>& NextAnswer() {
@@ -23,9 +24,13 @@ std::function<QString(const TFileDialogRequest&)>& NextAnswer() {
     return answer;
 }
 
-QString Ask(QWidget* parent, const TFileDialogRequest& request) {
-    if (auto answer = std::exchange(NextAnswer(), {}))
-        return answer(request);
+std::optional<TSaveFileAnswer> Ask(QWidget* parent, const TFileDialogRequest& request) {
+    if (auto answer = std::exchange(NextAnswer(), {})) {
+        QString path = answer(request);
+        if (path.isEmpty())
+            return std::nullopt;
+        return TSaveFileAnswer{std::move(path), request.SelectedFilter};
+    }
     QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
     dialog.setObjectName(request.Kind == TFileDialogRequest::Open ? QStringLiteral("dlgOpen")
                                                                   : QStringLiteral("dlgSave"));
@@ -35,12 +40,17 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(request.DefaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+        const QString chosen = dialog.nameFilters().value(request.SelectedFilter);
+        if (!chosen.isEmpty())
+            dialog.selectNameFilter(chosen);
+        const QString chosenExtension = FirstExtensionOf(chosen);
+        dialog.setDefaultSuffix(chosenExtension.isEmpty() ? request.DefaultSuffix : chosenExtension);
         // With several filters the name follows the one chosen: its extension, when it has
-        // one, becomes the filter's, so that the name the user confirms says what is written
-        // (the callers write by the final name). Qt's own dialog does this by itself; the
-        // platforms' dialogs leave the name alone. A name without an extension keeps its
-        // text and gets the filter's extension when it is saved.
+        // one, becomes the filter's, so that the name the user confirms says what is written.
+        // Qt's own dialog does this by itself, in the filter's letter case; the platforms'
+        // dialogs leave the name alone. A name without an extension keeps its text and gets
+        // the filter's extension when it is saved.
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
             const QString extension = FirstExtensionOf(filter);
             // The name as it stands, without the default suffix that selectedFiles adds.
@@ -49,7 +59,7 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
             dialog.setDefaultSuffix(extension.isEmpty() ? request.DefaultSuffix : extension);
             const QFileInfo name(current);
             if (extension.isEmpty() || current.isEmpty() || name.isDir() || name.suffix().isEmpty() ||
-                name.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+                name.suffix() == extension)
                 return;
             const QString base = name.fileName().chopped(name.suffix().size());
             dialog.selectFile(name.dir().filePath(base + extension));
@@ -58,14 +68,15 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
             dialog.selectFile(request.ProposedName);
     }
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+        return std::nullopt;
     QString path = dialog.selectedFiles().constFirst();
     // A platform's dialog may hand back the name as typed: it gets the extension of the
     // filter chosen last, not the request's.
     if (request.Kind == TFileDialogRequest::Save && QFileInfo(path).suffix().isEmpty() &&
         !dialog.defaultSuffix().isEmpty())
         path += QLatin1Char('.') + dialog.defaultSuffix();
-    return path;
+    const int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return TSaveFileAnswer{std::move(path), filter < 0 ? request.SelectedFilter : filter};
 }
 
 } // namespace
@@ -73,16 +84,22 @@ QString Ask(QWidget* parent, const TFileDialogRequest& request) {
 QString AskOpenFileName(QWidget* parent, const TFileDialogRequest& request) {
     TFileDialogRequest open = request;
     open.Kind = TFileDialogRequest::Open;
-    return Ask(parent, open);
+    const auto answer = Ask(parent, open);
+    return answer ? answer->Path : QString();
+}
+
+std::optional<TSaveFileAnswer> AskSaveFile(QWidget* parent, const TFileDialogRequest& request) {
+    TFileDialogRequest save = request;
+    save.Kind = TFileDialogRequest::Save;
+    auto answer = Ask(parent, save);
+    if (answer && QFileInfo(answer->Path).suffix().isEmpty())
+        answer->Path += QLatin1Char('.') + save.DefaultSuffix;
+    return answer;
 }
 
 QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request) {
-    TFileDialogRequest save = request;
-    save.Kind = TFileDialogRequest::Save;
-    QString path = Ask(parent, save);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + save.DefaultSuffix;
-    return path;
+    const auto answer = AskSaveFile(parent, request);
+    return answer ? answer->Path : QString();
 }
 
 void SetNextFileDialogAnswerForTests(std::function<QString(const TFileDialogRequest&)> answer) {
