@@ -1,4 +1,5 @@
 #include "base/Utf8.h"
+#include "card/CardComparison.h"
 #include "card/CardImport.h"
 #include "card/CardStatus.h"
 #include "card/CardTransfer.h"
@@ -144,6 +145,49 @@ int RunImport(std::span<const std::string> args, TCliIo io) {
     return ExitOk;
 }
 
+int RunDiff(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("card");
+    if (args.size() != 2)
+        return UsageError(command, "card diff needs a label file and a card folder", io);
+    const TCliLocalisation localisation(io);
+    if (localisation.Failed())
+        return ExitLanguageFiles;
+    TMTDataFile document(localisation.State());
+    const std::optional<TLoadResult> loaded = LoadDocument(args[0], document, io);
+    if (!loaded)
+        return ExitUsage;
+    if (loaded->Content != TFileContent::Document)
+        return NotADocument(io);
+
+    // Only the card's files are read: a copy of a card in any folder can be compared.
+    const TCardComparison comparison = CompareWithCard(document, args[1]);
+    if (!comparison.CardFound) {
+        io.err << "nomenta-cli: " << args[1] << " holds no touchscreen folder (QZ80 or QZ60)\n";
+        return ExitCardNotOk;
+    }
+    if (comparison.CardInfo && comparison.CardInfo->Family != document.PanelFamily()) {
+        io.err << "nomenta-cli: the card does not serve " << PanelFamilyName(document.PanelFamily())
+               << " panels, as the document does\n";
+        return ExitCardNotOk;
+    }
+    for (const TCardDifference& difference : comparison.Differences)
+        io.out << CardDifferenceLine(difference) << "\n";
+    if (!comparison.HoldsLabelFiles)
+        io.err << "nomenta-cli: the card holds no label files yet\n";
+    switch (comparison.LabelSet) {
+    case TCardLabelSet::OtherDocument:
+        io.err << "nomenta-cli: this card holds names written from another label file\n";
+        break;
+    case TCardLabelSet::Unreadable:
+        io.err << "nomenta-cli: the card's label.ini cannot be read or holds no GUID\n";
+        break;
+    case TCardLabelSet::None:
+    case TCardLabelSet::ThisDocument:
+        break;
+    }
+    return comparison.Differences.empty() ? ExitOk : ExitCardDiffers;
+}
+
 } // namespace
 
 int RunCard(std::span<const std::string> args, TCliIo io) {
@@ -160,6 +204,8 @@ int RunCard(std::span<const std::string> args, TCliIo io) {
         return RunTransfer(rest, io);
     if (sub == "import")
         return RunImport(rest, io);
+    if (sub == "diff")
+        return RunDiff(rest, io);
     return UsageError(command, "unknown card subcommand '" + sub + "'", io);
 }
 

@@ -19,6 +19,8 @@ enum ExitCode : int {
     ExitChecksFailed = 6,   // a language file with translations that fail their checks
     ExitUnknownText = 7,    // no text has that number
     ExitLanguageFiles = 8,  // a language file the command needs could not be loaded
+    ExitLabelFindings = 9,  // check: labels the touchscreen would show wrongly
+    ExitCardDiffers = 10,   // card diff: the card does not hold the document's names
 };
 
 struct TCliIo {
