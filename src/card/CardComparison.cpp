@@ -41,7 +41,7 @@ std::span<const std::uint8_t> NameBytes(std::span<const std::uint8_t> record) {
     return record.first(record.size() & ~std::size_t{1});
 }
 
-TCardLabelSet ReadLabelSet(const std::string& modelFolder, const TGUID& labelSetID) {
+TCardLabelSet ReadLabelSet(const std::string& modelFolder, const TMTDataFile& document) {
     const std::string path = CardEntryPath(modelFolder, kCardLabelInfoFileName);
     if (!IsFile(path))
         return TCardLabelSet::None;
@@ -59,7 +59,7 @@ TCardLabelSet ReadLabelSet(const std::string& modelFolder, const TGUID& labelSet
         return TCardLabelSet::Unreadable;
     if (guid->IsNull())
         return TCardLabelSet::None;
-    return *guid == labelSetID ? TCardLabelSet::ThisDocument : TCardLabelSet::OtherDocument;
+    return document.HadLabelSetID(*guid) ? TCardLabelSet::ThisDocument : TCardLabelSet::OtherDocument;
 }
 
 // Compares one category's labels with its files on the card.
@@ -132,7 +132,7 @@ TCardComparison CompareWithCard(const TMTDataFile& document, const std::string& 
     TCardInfo info;
     if (ReadCardInfo(CardEntryPath(modelFolder, kCardInfoFileName), info))
         comparison.CardInfo = info;
-    comparison.LabelSet = ReadLabelSet(modelFolder, document.LabelSetID);
+    comparison.LabelSet = ReadLabelSet(modelFolder, document);
     std::string labelFolder = CardLabelFolder(modelFolder);
     if (!IsFolder(labelFolder))
         labelFolder.clear();

@@ -16,7 +16,7 @@ class TMTDataFile;
 // Where the label set on a card came from, as its "label.ini" records it.
 enum class TCardLabelSet : std::uint8_t {
     None,          // no "label.ini", no GUID in it, or the all-zero GUID: no set recorded
-    ThisDocument,  // the GUID is the document's LabelSetID
+    ThisDocument,  // the GUID is the document's LabelSetID, or one it had before a save
     OtherDocument, // the GUID of another label file's set
     Unreadable,    // "label.ini" cannot be read, or its GUID is no GUID
 };

@@ -424,6 +424,9 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     });
     EmptyGrids();
     document_->Clear();
+    // Not the label set of the document before: a card written from that one must not
+    // take this one's names for the same set.
+    document_->StartNewLabelSet();
     document_->SetPanelFamily(family);
     document_->SetLanguage(static_cast<std::uint8_t>(language));
     UpdateGridContext();
