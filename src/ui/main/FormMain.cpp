@@ -8,6 +8,7 @@
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
 #include "ui/main/LabelChangeCommand.h"
+#include "ui/main/LabelCheckPanel.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,6 +145,10 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     UpdateGridContext();
 
     document_ = std::make_unique<TMTDataFile>(localisation_);
+    checkPanel_ = new TLabelCheckPanel(localisation_, *document_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
+    checkPanel_->hide();
+    connect(checkPanel_, &TLabelCheckPanel::LabelChosen, this, &TfrmMain::GoToLabel);
     ConnectDocument();
     BeginRebuild();
     {
@@ -264,6 +270,11 @@ void TfrmMain::ConnectActions() {
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
     connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);
+    connect(a.ActCheckLabels, &QAction::triggered, this, [this] {
+        // A name still being typed is part of what is checked.
+        CommitEdits();
+        checkPanel_->ShowAndFocus();
+    });
     connect(a.ActUndo, &QAction::triggered, this, &TfrmMain::Undo);
     connect(a.ActRedo, &QAction::triggered, this, &TfrmMain::Redo);
     connect(undoStack_, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateUndoActions);
@@ -688,6 +699,9 @@ void TfrmMain::UpdateProgress() {
         overall += progress;
     }
     progressShown_ = true;
+    // Every change of names and statuses comes here once it is complete.
+    if (checkPanel_)
+        checkPanel_->Recheck();
     TLabelCounterPanel::ShowOverall(statusBar_->OverallBar(), statusBar_->OverallIcon(), overall,
                                     Text(TLConstant::Overall, u"Overall"));
 }
@@ -730,6 +744,23 @@ TLabelCounterPanel& TfrmMain::CounterPanel(int tab) const {
     return *counterPanels_[static_cast<std::size_t>(tab - 1)];
 }
 
+void TfrmMain::GoToLabel(TLabelCategory category, std::size_t index) {
+    const TCategoryInfo& info = CategoryInfo(category);
+    const TQZLabelList& list = document_->List(category);
+    if (info.Family != document_->PanelFamily() || index >= list.Count())
+        return;
+    pgCtrlMain->setCurrentIndex(info.TabPosition - 1);
+    TLabelGrid& grid = Grid(info.TabPosition);
+    const int row = grid.RowOfLabel(list.Items(index));
+    if (row < 0)
+        return;
+    // The name is what needs mending: the keyboard goes to it.
+    grid.GoToRow(row, TLabelGridModel::ColumnLabelName);
+    grid.setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* editor = grid.LabelEditor())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmMain::LabelTextCommitted() {
     if (search_)
         search_->LabelCommitted();
@@ -757,6 +788,8 @@ void TfrmMain::LocaliseMainWindow() {
     LocaliseMainActions(actions_, [this](int number, std::u16string_view text) { return Text(number, text); });
     UpdateUndoActions();
     SetTabCaptions();
+    if (checkPanel_)
+        checkPanel_->Localise();
     statusBar_->SetKeyboardTexts(Text(CapsLock, u"CAPS"), Text(NumLock, u"NUM"));
     UpdateProgress();
     UpdateProductText();

@@ -4,8 +4,10 @@
 #include "localisation/TLConstant.h"
 #include "ui/widgets/ButtonBand.h"
 #include "ui/widgets/LangText.h"
+#include "ui/widgets/ListTable.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/QtText.h"
 
 #include <QBrush>
 #include <QFileInfo>
@@ -25,37 +27,8 @@ namespace {
 
 std::function<int(TfrmNamesImport&)> NextAnswer;
 
-const QString Placeholder = QStringLiteral("[...]");
-
-// Replaces the text's "[...]" markers in order by the values.
-QString Fill(QString text, std::initializer_list<QString> values) {
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(Placeholder, from);
-        if (at < 0)
-            break;
-        text.replace(at, Placeholder.size(), value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QTableView* NewTable(QWidget* parent, const char* name, QAbstractItemModel* model) {
-    auto* table = new QTableView(parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setModel(model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return table;
 }
 
 } // namespace
@@ -64,21 +37,21 @@ QString RefusalReasonText(const TLocalisation& l, const TRefusedNamesRow& row) {
     using namespace TLConstant;
     switch (row.Reason) {
     case TNamesRefusal::FieldCount:
-        return Fill(LangText(l, RefusedFieldCount, u"Expected 3 fields, found [...]"),
-                    {QString::number(row.FieldCount)});
+        return FillMarkers(LangText(l, RefusedFieldCount, u"Expected 3 fields, found [...]"),
+                           {QString::number(row.FieldCount)});
     case TNamesRefusal::UnknownCategory:
-        return Fill(LangText(l, RefusedUnknownCategory, u"Unknown category \"[...]\""), {Utf8(row.Category)});
+        return FillMarkers(LangText(l, RefusedUnknownCategory, u"Unknown category \"[...]\""), {Utf8(row.Category)});
     case TNamesRefusal::OtherFamily:
-        return Fill(LangText(l, RefusedOtherFamily, u"[...] is not a category of the [...] panel type"),
-                    {Utf8(row.Category), Utf8(std::string(PanelFamilyName(row.Family)))});
+        return FillMarkers(LangText(l, RefusedOtherFamily, u"[...] is not a category of the [...] panel type"),
+                           {Utf8(row.Category), Utf8(std::string(PanelFamilyName(row.Family)))});
     case TNamesRefusal::NoSuchLabel:
-        return Fill(LangText(l, RefusedNoSuchLabel, u"No label [...] in [...]"),
-                    {Utf8(row.Number), Utf8(row.Category)});
+        return FillMarkers(LangText(l, RefusedNoSuchLabel, u"No label [...] in [...]"),
+                           {Utf8(row.Number), Utf8(row.Category)});
     case TNamesRefusal::NotUtf8:
         return LangText(l, RefusedNotUtf8, u"The name is not UTF-8 text");
     case TNamesRefusal::NameTooLong:
-        return Fill(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
-                    {QString::number(row.MaxLength)});
+        return FillMarkers(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
+                           {QString::number(row.MaxLength)});
     }
     return {};
 }
@@ -201,19 +174,19 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     changesText->setObjectName(QStringLiteral("lblChanges"));
     changesText->setTextFormat(Qt::PlainText);
     changesText->setWordWrap(true);
-    changesText->setText(Fill(
+    changesText->setText(FillMarkers(
         LangText(localisation, NamesChangeSummary, u"Lines that can be imported: [...]; names that change: [...]."),
         {QString::number(plan.Changes.size()), QString::number(plan.NameChangeCount())}));
-    auto* changes = NewTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
+    auto* changes = CreateListTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
 
     auto* refusedText = new QLabel(this);
     refusedText->setObjectName(QStringLiteral("lblRefused"));
     refusedText->setTextFormat(Qt::PlainText);
     refusedText->setWordWrap(true);
     refusedText->setText(
-        Fill(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
-             {QString::number(plan.Refused.size())}));
-    auto* refused = NewTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
+        FillMarkers(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
+                    {QString::number(plan.Refused.size())}));
+    auto* refused = CreateListTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
     // A refusal is something to act on: it reads in the error colour.
     QPalette warning = refusedText->palette();
     warning.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));

@@ -83,6 +83,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.actOpenButton = NewAction(window, "actOpenButton", TMainIcon::Open);
     a.ActUndo = NewAction(window, "ActUndo", TMainIcon::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z));
     a.ActRedo = NewAction(window, "ActRedo", TMainIcon::Redo);
+    // F7 checks a text in the office programs an installer knows.
+    a.ActCheckLabels = NewAction(window, "ActCheckLabels", TMainIcon::CheckLabels, QKeySequence(Qt::Key_F7));
     // Both keys every desktop uses for Redo, whatever the platform's own choice.
     a.ActRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     a.ActUndo->setEnabled(false);
@@ -117,6 +119,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     a.mnuEdit->addAction(a.ActUndo);
     a.mnuEdit->addAction(a.ActRedo);
+    a.mnuEdit->addSeparator();
+    a.mnuEdit->addAction(a.ActCheckLabels);
     a.mnuHelp = menus->addMenu(QString());
     a.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     a.mnuHelp->addAction(a.ActInfo);
@@ -202,6 +206,7 @@ void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     SetCaptionAndHint(a.ActImportNames, text(ImportNames, u"Import Names..."));
     SetCaptionAndHint(a.ActExportNames, text(ExportNames, u"Export Names..."));
     SetCaptionAndHint(a.ActExit, text(ActionExit, u"Exit"));
+    SetCaptionAndHint(a.ActCheckLabels, text(CheckLabels, u"Check Labels"));
     SetCaptionAndHint(a.ActInfo, text(ActionInfo, u"Info"));
     SetCaptionAndHint(a.ActAbout, text(ActionAbout, u"About"));
     SetCaptionAndHint(a.actLoadLabelDefaultValue, text(ActionLoadLabelDefault, u"Load Label Default Value"));

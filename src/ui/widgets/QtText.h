@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,21 @@ inline QString Q(std::u16string_view text) {
 
 inline std::u16string U16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+// Replaces the text's "[...]" markers in order by the values, as the language files
+// write a place for a value; markers beyond the values stay as they are.
+inline QString FillMarkers(QString text, std::initializer_list<QString> values) {
+    static const QString marker = QStringLiteral("[...]");
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(marker, from);
+        if (at < 0)
+            break;
+        text.replace(at, marker.size(), value);
+        from = at + value.size();
+    }
+    return text;
 }
 
 } // namespace nomenta
