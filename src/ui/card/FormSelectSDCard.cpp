@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -159,6 +160,10 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     btnCancel->setText(text(TLConstant::Cancel, u"Cancel"));
     btnShowChanges->setText(text(TLConstant::ShowChanges, u"Show Changes..."));
     btnShowProblems->setText(text(TLConstant::ShowProblems, u"Show Problems..."));
+    // The two buttons stand one over the other: one width for both.
+    const int showWidth = std::max(btnShowChanges->sizeHint().width(), btnShowProblems->sizeHint().width());
+    btnShowChanges->setMinimumWidth(showWidth);
+    btnShowProblems->setMinimumWidth(showWidth);
     const int iconSide = lblCardSet->fontMetrics().height();
     imgCardSet->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(QSize(iconSide, iconSide), devicePixelRatioF()));

@@ -273,7 +273,11 @@ void TfrmMain::ConnectActions() {
     connect(a.ActCheckLabels, &QAction::triggered, this, [this] {
         // A name still being typed is part of what is checked.
         CommitEdits();
+        const bool opening = checkPanel_->isHidden();
         checkPanel_->ShowAndFocus();
+        // A third of the window, so that a few findings show without scrolling.
+        if (opening)
+            resizeDocks({checkPanel_}, {std::max(height() / 3, 160)}, Qt::Vertical);
     });
     connect(a.ActUndo, &QAction::triggered, this, &TfrmMain::Undo);
     connect(a.ActRedo, &QAction::triggered, this, &TfrmMain::Redo);
@@ -754,9 +758,12 @@ void TfrmMain::GoToLabel(TLabelCategory category, std::size_t index) {
     const int row = grid.RowOfLabel(list.Items(index));
     if (row < 0)
         return;
-    // The name is what needs mending: the keyboard goes to it.
-    grid.GoToRow(row, TLabelGridModel::ColumnLabelName);
+    // The name is what needs mending: the keyboard goes to it. The grid takes it first,
+    // with an edit still open there ended, as the focus leaving an open editor closes it
+    // later, when the editor may be another one.
+    grid.EndEdit();
     grid.setFocus(Qt::OtherFocusReason);
+    grid.GoToRow(row, TLabelGridModel::ColumnLabelName);
     if (QLineEdit* editor = grid.LabelEditor())
         editor->setFocus(Qt::OtherFocusReason);
 }
