@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace nomenta {
@@ -76,31 +76,46 @@ public:
     void CheckCategory(TLabelCategory category, std::vector<TLabelFinding>& findings);
 
 private:
-    // The card bytes of the whole name, uncut, into card_.
-    std::span<const std::uint8_t> CardBytes(std::u16string_view name);
+    // The card bytes of the whole name, uncut, into buffer.
+    std::span<const std::uint8_t> CardBytes(std::u16string_view name, std::vector<std::uint8_t>& buffer) const;
     // The characters of name the card cannot carry, each once; empty when the card
     // carries the whole name.
     std::u16string UncarriedCharacters(std::u16string_view name, std::span<const std::uint8_t> card);
-    // Appends the name's key for Duplicate to keys_ and notes where it is.
-    void AddKey(std::span<const std::uint8_t> record);
+    // What the touchscreen shows of a record, as Duplicate compares it, into key; its hash.
+    static std::uint32_t Key(std::span<const std::uint8_t> record, std::u16string& key);
+    // The first label before index whose key is key (hash); the slot to note index in when
+    // there is none, as the label's index plus one.
+    std::optional<std::size_t> FirstWithKey(const TQZLabelList& list, const std::u16string& key, std::uint32_t hash,
+                                            std::size_t& slot);
 
     const TMTDataFile& document_;
     const int codePage_;
     const std::size_t recordSize_;
     std::vector<std::uint8_t> card_;
+    std::vector<std::uint8_t> otherCard_;
     std::vector<std::uint8_t> character_;
-    std::u16string keys_;
-    std::vector<std::pair<std::size_t, std::size_t>> keyPlaces_;
-    std::vector<TLabelFinding> others_;
+    std::u16string key_;
+    std::u16string otherKey_;
+    // The labels with a key, open-addressed by the key's hash: a slot holds the label's
+    // index plus one (0: free) and the hash, so that a probe reads one place. Keys are not
+    // kept: a hash that matches is checked by making the other label's key again, which
+    // only a duplicate (or a rare collision) costs.
+    struct TSlot {
+        std::uint32_t Index = 0;
+        std::uint32_t Hash = 0;
+    };
+    std::vector<TSlot> table_;
+    int bits_ = 0;
 };
 
-std::span<const std::uint8_t> TLabelChecker::CardBytes(std::u16string_view name) {
+std::span<const std::uint8_t> TLabelChecker::CardBytes(std::u16string_view name,
+                                                       std::vector<std::uint8_t>& buffer) const {
     // At most two code page bytes per unit, two card bytes per code page byte.
     const std::size_t room = 4 * name.size() + 4;
-    if (card_.size() < room)
-        card_.resize(room);
-    const std::size_t used = WriteCardName(name, codePage_, std::span(card_).first(room));
-    return std::span<const std::uint8_t>(card_).first(used);
+    if (buffer.size() < room)
+        buffer.resize(room);
+    const std::size_t used = WriteCardName(name, codePage_, std::span(buffer).first(room));
+    return std::span<const std::uint8_t>(buffer).first(used);
 }
 
 std::u16string TLabelChecker::UncarriedCharacters(std::u16string_view name, std::span<const std::uint8_t> card) {
@@ -127,11 +142,10 @@ std::u16string TLabelChecker::UncarriedCharacters(std::u16string_view name, std:
         const std::size_t length = CharacterLength(name.substr(i));
         const std::u16string_view character = name.substr(i, length);
         i += length;
-        character_.resize(4 * length + 4);
-        const std::size_t used = WriteCardName(character, codePage_, character_);
-        bool carried = used > 0;
-        for (std::size_t v = 0; carried && v < used / 2; ++v) {
-            const std::uint16_t value = ValueAt(character_, v);
+        const std::span<const std::uint8_t> bytes = CardBytes(character, character_);
+        bool carried = !bytes.empty();
+        for (std::size_t v = 0; carried && v < bytes.size() / 2; ++v) {
+            const std::uint16_t value = ValueAt(bytes, v);
             carried = value != 0 && (value != u'?' || character == u"?");
         }
         if (!carried)
@@ -140,8 +154,8 @@ std::u16string TLabelChecker::UncarriedCharacters(std::u16string_view name, std:
     return Distinct(uncarried);
 }
 
-void TLabelChecker::AddKey(std::span<const std::uint8_t> record) {
-    const std::size_t start = keys_.size();
+std::uint32_t TLabelChecker::Key(std::span<const std::uint8_t> record, std::u16string& key) {
+    key.clear();
     std::size_t values = record.size() / 2;
     for (std::size_t i = 0; i < values; ++i) {
         if (ValueAt(record, i) == 0) {
@@ -152,19 +166,44 @@ void TLabelChecker::AddKey(std::span<const std::uint8_t> record) {
     // Blanks at the end cannot be seen on the touchscreen.
     while (values > 0 && ValueAt(record, values - 1) == 0x20)
         --values;
-    for (std::size_t i = 0; i < values; ++i)
-        keys_ += FoldedValue(ValueAt(record, i));
-    keyPlaces_.emplace_back(start, values);
+    // FNV-1a over the folded values.
+    std::uint32_t hash = 0x811C9DC5u;
+    for (std::size_t i = 0; i < values; ++i) {
+        const char16_t folded = FoldedValue(ValueAt(record, i));
+        key += folded;
+        hash = (hash ^ folded) * 0x01000193u;
+    }
+    return hash;
+}
+
+std::optional<std::size_t> TLabelChecker::FirstWithKey(const TQZLabelList& list, const std::u16string& key,
+                                                       std::uint32_t hash, std::size_t& slot) {
+    // The slot comes from the top bits of the hash times the golden ratio, which every bit
+    // of the hash reaches.
+    const std::size_t mask = (std::size_t{1} << bits_) - 1;
+    for (slot = static_cast<std::uint32_t>(hash * 0x9E3779B9u) >> (32 - bits_); table_[slot].Index != 0;
+         slot = (slot + 1) & mask) {
+        if (table_[slot].Hash != hash)
+            continue;
+        const std::size_t first = table_[slot].Index - 1;
+        const std::span<const std::uint8_t> card = CardBytes(list.Items(first).LabelName(), otherCard_);
+        Key(card.first(std::min(card.size(), recordSize_)), otherKey_);
+        if (otherKey_ == key)
+            return first;
+    }
+    return std::nullopt;
 }
 
 void TLabelChecker::CheckCategory(TLabelCategory category, std::vector<TLabelFinding>& findings) {
     const TQZLabelList& list = document_.List(category);
-    keys_.clear();
-    keyPlaces_.clear();
-    keyPlaces_.reserve(list.Count());
-    others_.clear();
-    const auto finding = [category](const TQZLabel& label, std::size_t index, TLabelCheck check) {
-        TLabelFinding found;
+    // Twice as many slots as labels at least.
+    bits_ = 4;
+    while ((std::size_t{1} << bits_) < 2 * list.Count())
+        ++bits_;
+    table_.assign(std::size_t{1} << bits_, TSlot{});
+    const auto finding = [&findings, category](const TQZLabel& label, std::size_t index,
+                                               TLabelCheck check) -> TLabelFinding& {
+        TLabelFinding& found = findings.emplace_back();
         found.Category = category;
         found.Index = index;
         found.Number = label.Number;
@@ -176,59 +215,41 @@ void TLabelChecker::CheckCategory(TLabelCategory category, std::vector<TLabelFin
     for (std::size_t index = 0; index < list.Count(); ++index) {
         const TQZLabel& label = list.Items(index);
         const std::u16string& name = label.LabelName();
-        const std::span<const std::uint8_t> card = CardBytes(name);
-        const std::span<const std::uint8_t> record = card.first(std::min(card.size(), recordSize_));
-        AddKey(record);
         if (name.empty()) {
             if (label.Status() == 1)
-                others_.push_back(finding(label, index, TLabelCheck::DoneButEmpty));
+                finding(label, index, TLabelCheck::DoneButEmpty);
             continue;
         }
+        const std::span<const std::uint8_t> card = CardBytes(name, card_);
+        const std::span<const std::uint8_t> record = card.first(std::min(card.size(), recordSize_));
+        if (const std::uint32_t hash = Key(record, key_); !key_.empty()) {
+            std::size_t slot = 0;
+            if (const std::optional<std::size_t> first = FirstWithKey(list, key_, hash, slot))
+                finding(label, index, TLabelCheck::Duplicate).OtherNumber = list.Items(*first).Number;
+            else
+                table_[slot] = {static_cast<std::uint32_t>(index + 1), hash};
+        }
         if (!label.Loss().CutFrom.empty()) {
-            TLabelFinding cut = finding(label, index, TLabelCheck::CutByPaste);
+            TLabelFinding& cut = finding(label, index, TLabelCheck::CutByPaste);
             cut.Detail = label.Loss().CutFrom;
             cut.Limit = label.MaxLength;
-            others_.push_back(std::move(cut));
         }
         if (card.size() > recordSize_) {
-            TLabelFinding cut = finding(label, index, TLabelCheck::TooLongForCard);
+            TLabelFinding& cut = finding(label, index, TLabelCheck::TooLongForCard);
             cut.Shown = ReadCardName(record);
             cut.Limit = static_cast<int>(recordSize_ / 2);
-            others_.push_back(std::move(cut));
         }
         if (std::u16string uncarried = UncarriedCharacters(name, card); !uncarried.empty()) {
-            TLabelFinding lost = finding(label, index, TLabelCheck::UncarriedCharacters);
+            TLabelFinding& lost = finding(label, index, TLabelCheck::UncarriedCharacters);
             lost.Detail = std::move(uncarried);
             lost.Shown = ReadCardName(record);
-            others_.push_back(std::move(lost));
         }
-        if (!label.Loss().Blanked.empty()) {
-            TLabelFinding blanked = finding(label, index, TLabelCheck::BlankedCharacters);
-            blanked.Detail = Distinct(label.Loss().Blanked);
-            others_.push_back(std::move(blanked));
-        }
+        if (!label.Loss().Blanked.empty())
+            finding(label, index, TLabelCheck::BlankedCharacters).Detail = Distinct(label.Loss().Blanked);
         if (IsBlank(name.front()))
-            others_.push_back(finding(label, index, TLabelCheck::LeadingBlank));
+            finding(label, index, TLabelCheck::LeadingBlank);
         if (IsBlank(name.back()))
-            others_.push_back(finding(label, index, TLabelCheck::TrailingBlank));
-    }
-
-    // The first label of each shown name, once every key is in place.
-    std::unordered_map<std::u16string_view, std::size_t> first;
-    first.reserve(list.Count());
-    auto other = others_.begin();
-    for (std::size_t index = 0; index < list.Count(); ++index) {
-        const auto [start, length] = keyPlaces_[index];
-        if (length > 0) {
-            const auto [place, added] = first.try_emplace(std::u16string_view(keys_).substr(start, length), index);
-            if (!added) {
-                TLabelFinding duplicate = finding(list.Items(index), index, TLabelCheck::Duplicate);
-                duplicate.OtherNumber = list.Items(place->second).Number;
-                findings.push_back(std::move(duplicate));
-            }
-        }
-        for (; other != others_.end() && other->Index == index; ++other)
-            findings.push_back(std::move(*other));
+            finding(label, index, TLabelCheck::TrailingBlank);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -150,7 +151,13 @@ class TCardValueTable {
 public:
     std::uint32_t Of(char16_t unit) {
         const std::size_t block = unit >> 8;
-        std::call_once(made_[block], [this, block] { MakeBlock(block); });
+        // The flag spares a made block the call into the once machinery: every unit of
+        // every name comes through here.
+        if (!ready_[block].load(std::memory_order_acquire))
+            std::call_once(made_[block], [this, block] {
+                MakeBlock(block);
+                ready_[block].store(true, std::memory_order_release);
+            });
         return values_[unit];
     }
 
@@ -159,6 +166,7 @@ private:
 
     std::vector<std::uint32_t> values_ = std::vector<std::uint32_t>(0x10000, kLongWay);
     std::array<std::once_flag, 0x100> made_;
+    std::array<std::atomic<bool>, 0x100> ready_{};
 };
 
 void TCardValueTable::MakeBlock(std::size_t block) {
@@ -282,15 +290,14 @@ std::size_t WriteCardName(std::u16string_view name, int codePage, std::span<std:
         const bool surrogate = platform::IsHighSurrogate(unit) || platform::IsLowSurrogate(unit);
         return table.Of(surrogate ? u'?' : unit);
     };
-    // The whole name is looked at before anything is written: a combining mark at its end
-    // can change a character that fits.
-    for (std::size_t i = 0; i < name.size();)
-        if (valueAt(i) == kLongWay)
-            return CopyCardBytes(EncodeCardText(WideToCodePage(name, codePage)), out);
+    // The whole name is looked at, also once out is full: a combining mark at its end can
+    // change a character that fits, and then the name goes the long way after all.
     std::size_t used = 0;
-    for (std::size_t i = 0; i < name.size() && used + 2 <= out.size();) {
+    for (std::size_t i = 0; i < name.size();) {
         const std::uint32_t value = valueAt(i);
-        if (value == kNoValue)
+        if (value == kLongWay)
+            return CopyCardBytes(EncodeCardText(WideToCodePage(name, codePage)), out);
+        if (value == kNoValue || used + 2 > out.size())
             continue;
         out[used++] = static_cast<std::uint8_t>(value & 0xFF);
         out[used++] = static_cast<std::uint8_t>(value >> 8);
