@@ -89,15 +89,10 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     const std::string& file = args[0];
     const std::string& root = args[1];
     // The label language's code page ("Chinese.lan": 936) gives the names their card codes.
-    const TCliLocalisation localisation(io);
-    if (localisation.Failed())
-        return ExitLanguageFiles;
-    TMTDataFile document(localisation.State());
-    const std::optional<TLoadResult> loaded = LoadDocument(file, document, io);
-    if (!loaded)
-        return ExitUsage;
-    if (loaded->Content != TFileContent::Document)
-        return NotADocument(io);
+    TCliDocument loadedFile(io);
+    if (const int loaded = loadedFile.Load(file); loaded != ExitOk)
+        return loaded;
+    TMTDataFile& document = loadedFile.Document();
 
     // As the transfer window offers only cards judged compatible with the document.
     TRemovableDrive drive;
@@ -149,15 +144,10 @@ int RunDiff(std::span<const std::string> args, TCliIo io) {
     const TCliCommand& command = *FindCommand("card");
     if (args.size() != 2)
         return UsageError(command, "card diff needs a label file and a card folder", io);
-    const TCliLocalisation localisation(io);
-    if (localisation.Failed())
-        return ExitLanguageFiles;
-    TMTDataFile document(localisation.State());
-    const std::optional<TLoadResult> loaded = LoadDocument(args[0], document, io);
-    if (!loaded)
-        return ExitUsage;
-    if (loaded->Content != TFileContent::Document)
-        return NotADocument(io);
+    TCliDocument file(io);
+    if (const int loaded = file.Load(args[0]); loaded != ExitOk)
+        return loaded;
+    const TMTDataFile& document = file.Document();
 
     // Only the card's files are read: a copy of a card in any folder can be compared.
     const TCardComparison comparison = CompareWithCard(document, args[1]);

@@ -1,7 +1,6 @@
 #include "card/LabelChecks.h"
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
-#include "localisation/Localisation.h"
 
 #include <ostream>
 
@@ -12,16 +11,10 @@ int RunCheck(std::span<const std::string> args, TCliIo io) {
     if (args.size() != 1 || (args[0].starts_with("-") && args[0].size() > 1))
         return UsageError(command, args.size() == 1 ? "unknown option '" + args[0] + "'" : "one file expected", io);
     // The label language's code page gives the names the card codes they are checked in.
-    const TCliLocalisation localisation(io);
-    if (localisation.Failed())
-        return ExitLanguageFiles;
-    TMTDataFile document(localisation.State());
-    const std::optional<TLoadResult> loaded = LoadDocument(args[0], document, io);
-    if (!loaded)
-        return ExitUsage;
-    if (loaded->Content != TFileContent::Document)
-        return NotADocument(io);
-    const std::vector<TLabelFinding> findings = CheckLabels(document);
+    TCliDocument file(io);
+    if (const int loaded = file.Load(args[0]); loaded != ExitOk)
+        return loaded;
+    const std::vector<TLabelFinding> findings = CheckLabels(file.Document());
     for (const TLabelFinding& finding : findings)
         io.out << LabelFindingLine(finding) << "\n";
     return findings.empty() ? ExitOk : ExitLabelFindings;

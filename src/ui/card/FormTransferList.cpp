@@ -35,17 +35,9 @@ TfrmTransferList::TfrmTransferList(const TLocalisation& localisation, const QStr
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    MakeWhitePage(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* page = new QVBoxLayout;
-    page->setContentsMargins(16, 14, 16, 14);
-    page->setSpacing(8);
+    QVBoxLayout* page = CreatePageWithButtons(*this, {close});
     page->addWidget(text);
     page->addWidget(table_, 1);
-    layout->addLayout(page, 1);
-    layout->addWidget(CreateButtonBand(this, {close}));
 
     LocaliseForm(this, InterfaceFontOf(localisation), 12);
     SetButtonWidths({close});

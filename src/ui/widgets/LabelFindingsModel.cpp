@@ -5,8 +5,6 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/QtText.h"
 
-#include <QFont>
-
 #include <utility>
 
 namespace nomenta {
@@ -41,16 +39,12 @@ QString LabelFindingReason(const TLocalisation& l, const TLabelFinding& finding)
     return {};
 }
 
-QString CategoryListText(const TLocalisation& localisation, TLabelCategory category) {
-    const TCategoryInfo& info = CategoryInfo(category);
-    return LangText(localisation, info.TransferTextId, info.TransferDefault);
-}
-
 TLabelFindingsModel::TLabelFindingsModel(const TLocalisation& localisation, QObject* parent)
-    : QAbstractTableModel(parent), localisation_(localisation),
-      labelFontName_(QString::fromStdString(localisation.LabelFontName)) {
-    Localise();
-}
+    : TNameListModel(localisation,
+                     {LangText(localisation, TLConstant::ColumnLabel, u"Label"),
+                      LangText(localisation, TLConstant::ColumnReason, u"Reason")},
+                     parent),
+      localisation_(localisation) {}
 
 void TLabelFindingsModel::SetFindings(std::vector<TLabelFinding> findings) {
     beginResetModel();
@@ -67,70 +61,44 @@ const TLabelFinding* TLabelFindingsModel::FindingAt(int row) const {
 }
 
 void TLabelFindingsModel::Localise() {
-    // The column enumerators share names with text numbers: the texts are named in full.
-    headers_[ColumnCategory] = LangText(localisation_, TLConstant::Category, u"Category");
-    headers_[ColumnNumber] = QStringLiteral("#");
-    headers_[ColumnName] = LangText(localisation_, TLConstant::ColumnLabel, u"Label");
-    headers_[ColumnReason] = LangText(localisation_, TLConstant::ColumnReason, u"Reason");
-    categoryTexts_.clear();
-    for (const TCategoryInfo& info : LabelCategories())
-        categoryTexts_.push_back(CategoryListText(localisation_, info.Category));
-    labelFontName_ = QString::fromStdString(localisation_.LabelFontName);
+    LocaliseColumns(localisation_, {LangText(localisation_, TLConstant::ColumnLabel, u"Label"),
+                                    LangText(localisation_, TLConstant::ColumnReason, u"Reason")});
     for (std::size_t i = 0; i < findings_.size(); ++i)
         reasons_[i] = LabelFindingReason(localisation_, findings_[i]);
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (!findings_.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TLabelFindingsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(findings_.size());
 }
 
-int TLabelFindingsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant TLabelFindingsModel::data(const QModelIndex& index, int role) const {
     const TLabelFinding* finding = index.isValid() ? FindingAt(index.row()) : nullptr;
     if (!finding)
         return {};
+    const QString& reason = reasons_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case ColumnCategory:
-            return categoryTexts_[static_cast<std::size_t>(finding->Category)];
+            return CategoryText(finding->Category);
         case ColumnNumber:
             return finding->Number;
         case ColumnName:
             return Q(finding->Name);
         case ColumnReason:
-            return reasons_[static_cast<std::size_t>(index.row())];
+            return reason;
         default:
             return {};
         }
     case Qt::ToolTipRole:
         // A long reason is cut by its column; the tip shows it whole.
-        if (index.column() == ColumnReason)
-            return reasons_[static_cast<std::size_t>(index.row())];
-        return {};
-    case Qt::FontRole:
-        if (index.column() == ColumnName && !labelFontName_.isEmpty())
-            return QFont(labelFontName_);
-        return {};
-    case Qt::TextAlignmentRole:
-        if (index.column() == ColumnNumber)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
+        return index.column() == ColumnReason ? QVariant(reason) : QVariant();
     default:
-        return {};
+        return LookOf(index.column(), role, index.column() == ColumnName);
     }
-}
-
-QVariant TLabelFindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return headers_[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace nomenta

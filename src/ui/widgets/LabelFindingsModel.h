@@ -1,8 +1,8 @@
 #pragma once
 
 #include "card/LabelChecks.h"
+#include "ui/widgets/NameListModel.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 
 #include <vector>
@@ -11,12 +11,12 @@ namespace nomenta {
 
 class TLocalisation;
 
-// The findings of the label check, one row each: category (as the card transfer names
-// it), number, the label's name and what is wrong with it, in the interface language.
-class TLabelFindingsModel : public QAbstractTableModel {
+// The findings of the label check, one row each: category, number, the label's name and
+// what is wrong with it, in the interface language.
+class TLabelFindingsModel : public TNameListModel {
     Q_OBJECT
 public:
-    enum Column { ColumnCategory, ColumnNumber, ColumnName, ColumnReason, ColumnCount };
+    enum Column { ColumnName = 2, ColumnReason = 3 };
 
     explicit TLabelFindingsModel(const TLocalisation& localisation, QObject* parent = nullptr);
 
@@ -28,23 +28,15 @@ public:
     void Localise();
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     const TLocalisation& localisation_;
     std::vector<TLabelFinding> findings_;
     std::vector<QString> reasons_;
-    std::vector<QString> categoryTexts_;
-    QString headers_[ColumnCount];
-    QString labelFontName_;
 };
 
 // What is wrong with the label, in the interface language.
 QString LabelFindingReason(const TLocalisation& localisation, const TLabelFinding& finding);
-
-// The text of a label category in lists of names: as the card transfer names its step.
-QString CategoryListText(const TLocalisation& localisation, TLabelCategory category);
 
 } // namespace nomenta
