@@ -149,6 +149,7 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
     checkPanel_->hide();
     connect(checkPanel_, &TLabelCheckPanel::LabelChosen, this, &TfrmMain::GoToLabel);
+    connect(checkPanel_, &TLabelCheckPanel::ClosedByKeyboard, this, &TfrmMain::ReturnFocusToGrid);
     ConnectDocument();
     BeginRebuild();
     {

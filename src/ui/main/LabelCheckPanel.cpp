@@ -91,11 +91,18 @@ void TLabelCheckPanel::showEvent(QShowEvent* event) {
 }
 
 bool TLabelCheckPanel::eventFilter(QObject* object, QEvent* event) {
-    // Enter chooses the row (activated), and so does the space bar, as in a list box.
-    if (object == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && list_->currentIndex().isValid()) {
-        Choose(list_->currentIndex());
-        return true;
+    if (object == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter chooses the row (activated), and so does the space bar, as in a list box.
+        if (key == Qt::Key_Space && list_->currentIndex().isValid()) {
+            Choose(list_->currentIndex());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            hide();
+            emit ClosedByKeyboard();
+            return true;
+        }
     }
     return QDockWidget::eventFilter(object, event);
 }

@@ -19,8 +19,8 @@ class TMTDataFile;
 // The main window's Check Labels panel (dckCheckLabels): the labels of the document's
 // panel family that the touchscreen would show wrongly, one row each in lstLabelChecks,
 // under a line that counts them (lblCheckSummary). While it shows, it checks again
-// after each change the window announces (Recheck); choosing a row (Enter, a click)
-// asks the window to go to its label.
+// after each change the window announces (Recheck); choosing a row (Enter, the space
+// bar, a click) asks the window to go to its label, and Escape in the list closes it.
 class TLabelCheckPanel : public QDockWidget {
     Q_OBJECT
 public:
@@ -43,6 +43,8 @@ public:
 signals:
     // A finding was chosen: its label is the index-th of the category's list.
     void LabelChosen(nomenta::TLabelCategory category, std::size_t index);
+    // Escape closed the panel from its list: the keyboard belongs back in the grid.
+    void ClosedByKeyboard();
 
 protected:
     void showEvent(QShowEvent* event) override;

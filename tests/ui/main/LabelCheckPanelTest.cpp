@@ -69,6 +69,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &test.Panel().List());
         QCOMPARE(test.Findings(), 0);
         QCOMPARE(test.Summary(), QStringLiteral("No problems found in the labels."));
+        // Escape closes it again, the keyboard back in the grid.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!test.Panel().isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == &test.window->ActiveGrid() || test.window->ActiveGrid().isAncestorOf(focus));
     }
 
     void theListFollowsTheNamesAndAFindingGoesToItsRow() {
