@@ -9,6 +9,7 @@
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LabelFindingsModel.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
@@ -155,11 +156,16 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
                            u"This will write all labels to the appropriate folder on your micro SD card. When "
                            u"complete re-insert the micro SD card into your touchscreen."));
     lblSelectInfo->setText(text(TLConstant::SelectCard, u"Select micro SD card:"));
+    VST->setAccessibleName(lblSelectInfo->text());
     VST->Model().SetHeaderTexts(text(TLConstant::ColumnName, u"Name"), text(TLConstant::ColumnType, u"Type"),
                                 text(TLConstant::ColumnCompatibility, u"Compatibility"));
     btnCancel->setText(text(TLConstant::Cancel, u"Cancel"));
-    btnShowChanges->setText(text(TLConstant::ShowChanges, u"Show Changes..."));
-    btnShowProblems->setText(text(TLConstant::ShowProblems, u"Show Problems..."));
+    // Alt and a letter opens either list, in any language.
+    const QStringList shows = WithMnemonics(
+        {text(TLConstant::ShowChanges, u"Show Changes..."), text(TLConstant::ShowProblems, u"Show Problems...")},
+        QStringLiteral("GP"));
+    btnShowChanges->setText(shows.at(0));
+    btnShowProblems->setText(shows.at(1));
     // The two buttons stand one over the other: one width for both.
     const int showWidth = std::max(btnShowChanges->sizeHint().width(), btnShowProblems->sizeHint().width());
     btnShowChanges->setMinimumWidth(showWidth);

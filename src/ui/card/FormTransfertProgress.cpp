@@ -2,6 +2,7 @@
 
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/QtText.h"
@@ -99,6 +100,8 @@ TfrmTransfertProgress::TfrmTransfertProgress(const TLocalisation& localisation, 
     PanelIcon->setObjectName(QStringLiteral("PanelIcon"));
     PanelIcon->setFixedSize(kPictureSize, kPictureSize);
     PanelIcon->setVisible(false);
+    // The message beside it says what the picture shows.
+    MarkDecorative(PanelIcon);
 
     lblTask = new QLabel(this);
     lblTask->setObjectName(QStringLiteral("lblTask"));

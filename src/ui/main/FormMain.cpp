@@ -218,6 +218,7 @@ void TfrmMain::BuildTab(int tab) {
     grid->SetPopupMenu(actions_.popupMenuVST);
     grid->ApplyFonts();
     LocaliseGrid(*grid);
+    grid->setAccessibleName(pgCtrlMain->tabText(tab - 1));
 
     // The rows the tab has collected, in the order a grid made at the start would show them.
     TUnbuiltTab unbuilt = std::exchange(unbuiltTabs_[index], TUnbuiltTab());
@@ -255,6 +256,7 @@ void TfrmMain::ConnectActions() {
     const TMainActions& a = actions_;
     connect(a.ActOpenFile, &QAction::triggered, this, &TfrmMain::OpenFile);
     connect(a.actOpenButton, &QAction::triggered, this, &TfrmMain::OpenButton);
+    connect(a.ActGettingStarted, &QAction::triggered, this, &TfrmMain::OpenButton);
     connect(a.ActSaveFile, &QAction::triggered, this, [this] { SaveFile(); });
     connect(a.ActSaveAsFile, &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(a.ActExit, &QAction::triggered, this, &QWidget::close);
@@ -690,6 +692,9 @@ void TfrmMain::SetTabCaptions() {
             continue;
         const TCategoryInfo& info = CategoryInfo(categories.front());
         pgCtrlMain->setTabText(tab - 1, Text(info.TabTextId, info.TabDefault));
+        // A screen reader names the grid as the tab it is on.
+        if (TLabelGrid* grid = grids_[static_cast<std::size_t>(tab - 1)])
+            grid->setAccessibleName(pgCtrlMain->tabText(tab - 1));
     }
 }
 
@@ -727,6 +732,7 @@ void TfrmMain::ResetProgress() {
 }
 
 void TfrmMain::UpdateGridContext() {
+    gridContext_.LengthDescription = Text(TLConstant::LengthOfMaximum, u"[...] of [...] characters");
     gridContext_.DocumentLanguage = document_ ? document_->Language() : LanguageChinese;
     gridContext_.LabelCodePage = localisation_.LabelCodePage;
     gridContext_.InterfaceFontName = QString::fromStdString(localisation_.InterfaceFontName);

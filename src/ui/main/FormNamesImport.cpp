@@ -3,6 +3,7 @@
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
 #include "ui/widgets/ButtonBand.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/ListTable.h"
 #include "ui/widgets/LocaliseForm.h"
@@ -156,6 +157,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
         LangText(localisation, NamesChangeSummary, u"Lines that can be imported: [...]; names that change: [...]."),
         {QString::number(plan.Changes.size()), QString::number(plan.NameChangeCount())}));
     auto* changes = CreateListTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
+    changes->setAccessibleName(changesText->text());
 
     auto* refusedText = new QLabel(this);
     refusedText->setObjectName(QStringLiteral("lblRefused"));
@@ -165,6 +167,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
         FillMarkers(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
                     {QString::number(plan.Refused.size())}));
     auto* refused = CreateListTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
+    refused->setAccessibleName(refusedText->text());
     // A refusal is something to act on: it reads in the error colour.
     QPalette warning = refusedText->palette();
     warning.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));
@@ -172,13 +175,16 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     refusedText->setVisible(!plan.Refused.empty());
     refused->setVisible(!plan.Refused.empty());
 
-    auto* ok = new QPushButton(LangText(localisation, Ok, u"Ok"), this);
+    const QStringList captions = WithMnemonics(
+        {LangText(localisation, Ok, u"Ok"), LangText(localisation, Cancel, u"Cancel")}, QStringLiteral("OC"));
+    auto* ok = new QPushButton(captions.at(0), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setEnabled(!plan.Changes.empty());
-    auto* cancel = new QPushButton(LangText(localisation, Cancel, u"Cancel"), this);
+    auto* cancel = new QPushButton(captions.at(1), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    // Nothing changes unless OK is chosen on purpose.
-    cancel->setDefault(true);
+    // Enter imports when there is something to import, after the changes were shown;
+    // otherwise it closes. Escape always cancels.
+    (plan.Changes.empty() ? cancel : ok)->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -85,7 +85,14 @@ QWidget* TLabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     connect(edit, &QWidget::customContextMenuRequested, self,
             [self, edit](const QPoint& pos) { emit self->EditorMenuRequested(edit->mapToGlobal(pos)); });
     auto* view = qobject_cast<QAbstractItemView*>(parent ? parent->parentWidget() : nullptr);
-    connect(edit, &QLineEdit::textChanged, self, [this, view] {
+    // A screen reader names the field by the label it edits, and tells the counter.
+    edit->setAccessibleName(index.siblingAtColumn(TLabelGridModel::ColumnDefaultName).data().toString());
+    const auto describe = [this, edit, maxLength = label->MaxLength] {
+        edit->setAccessibleDescription(context_.DescribeLength(static_cast<int>(edit->text().size()), maxLength));
+    };
+    describe();
+    connect(edit, &QLineEdit::textChanged, self, [this, view, describe] {
+        describe();
         if (view && editedIndex_.isValid())
             view->update(editedIndex_);
     });

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,6 +174,10 @@ void TLabelGrid::EndRebuild() {
     // A reset keeps the scroll position of the rows that went; the new ones start at the top.
     if (!scrollWhenShown_)
         verticalScrollBar()->setValue(0);
+    // The keyboard stays on the grid through the rebuild: it gets a row to work on, as
+    // the focus coming to the grid gives one.
+    if (hasFocus() && !currentIndex().isValid() && RowCount() > 0)
+        selectionModel()->setCurrentIndex(proxy_->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 int TLabelGrid::RowCount() const {
@@ -469,13 +474,97 @@ void TLabelGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     edit(current);
 }
 
+int TLabelGrid::KeyboardRow() const {
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        return TLabelGridModel::LabelOf(current) ? current.row() : -1;
+    return RowCount() > 0 && LabelAtRow(0) ? 0 : -1;
+}
+
+void TLabelGrid::MoveFocusedColumn(int row, int step) {
+    int column = std::max(FocusedColumn(), 0);
+    do
+        column += step;
+    while (column >= 0 && column < TLabelGridModel::ColumnCount && isColumnHidden(column));
+    if (column < 0 || column >= TLabelGridModel::ColumnCount)
+        return;
+    // The selection stays: only the focused cell moves (to the label cell: its editor opens).
+    selectionModel()->setCurrentIndex(proxy_->index(row, column), QItemSelectionModel::NoUpdate);
+    scrollTo(currentIndex());
+}
+
+void TLabelGrid::FocusLabelCellQuietly(int row) {
+    const QModelIndex target = proxy_->index(row, TLabelGridModel::ColumnLabelName);
+    if (currentIndex() == target)
+        return;
+    holdEditor_ = true;
+    selectionModel()->setCurrentIndex(target, currentIndex().isValid()
+                                                  ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    holdEditor_ = false;
+}
+
 void TLabelGrid::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         DeleteLabel();
         event->accept();
         return;
     }
+    // The tab widget's keys for the next and previous tab.
+    if ((modifiers & Qt::ControlModifier) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->ignore();
+        return;
+    }
+    const int row = IsEditing() ? -1 : KeyboardRow();
+    if (row >= 0 && modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_F2:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The editor opens with the name selected, to be typed over or kept.
+            FocusLabelCellQuietly(row);
+            OpenEditor();
+            event->accept();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            MoveFocusedColumn(row, (event->key() == Qt::Key_Right) == !isRightToLeft() ? 1 : -1);
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    // Typing on a row starts its name with what was typed, as in a spreadsheet. Space
+    // keeps its meaning of selecting the row.
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && typed != QStringLiteral(" ");
+    if (row >= 0 && printable && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        FocusedColumn() != TLabelGridModel::ColumnLabelName) {
+        FocusLabelCellQuietly(row);
+        if (edit(currentIndex(), AnyKeyPressed, event)) {
+            event->accept();
+            return;
+        }
+    }
     QTreeView::keyPressEvent(event);
+}
+
+void TLabelGrid::inputMethodEvent(QInputMethodEvent* event) {
+    // An input method composes a name as typing does: in the row's label cell. The
+    // view would open the editor without handing it the composed text.
+    const int row = IsEditing() ? -1 : KeyboardRow();
+    if (row >= 0 && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        FocusLabelCellQuietly(row);
+        OpenEditor();
+        if (QLineEdit* editor = LabelEditor()) {
+            QCoreApplication::sendEvent(editor, event);
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::inputMethodEvent(event);
 }
 
 void TLabelGrid::mousePressEvent(QMouseEvent* event) {

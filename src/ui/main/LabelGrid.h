@@ -109,7 +109,11 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // By keyboard as in a spreadsheet: with a row focused, typing starts its name with
+    // what was typed, F2 and Enter open its name to edit, Left and Right move the
+    // focused cell (the label cell opens its editor).
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -127,6 +131,12 @@ private:
     std::vector<int> SelectedRows() const;
     int SourceRow(int row) const;
     void FocusRow(int row, int column);
+    // The row the keys work on: the focused one, or the first when none is; -1 for none.
+    int KeyboardRow() const;
+    // The focused cell one visible column to the side (step -1 or 1), in the row.
+    void MoveFocusedColumn(int row, int step);
+    // The row's label cell becomes the focused cell without opening its editor.
+    void FocusLabelCellQuietly(int row);
     void OnDeleteKeyInEditor(const QModelIndex& index);
     void OnPasteKeyInEditor(const QModelIndex& index);
     void ShowPopupMenu(const QPoint& globalPos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LabelSearch.h"
+#include "ui/widgets/QtText.h"
 
 #include <QString>
 
@@ -36,6 +37,14 @@ struct TLabelGridContext {
     // column read right to left.
     int LabelCharset = 134;
     int GridFontSize = 12;
+    // What a screen reader reads of a label name's length: "[...] of [...] characters",
+    // the length and the most allowed, in the interface language.
+    QString LengthDescription = QStringLiteral("[...] of [...] characters");
+    QString DescribeLength(int length, int maxLength) const {
+        if (maxLength <= 0)
+            return QString::number(length);
+        return FillMarkers(LengthDescription, {QString::number(length), QString::number(maxLength)});
+    }
     // True while the main window rebuilds the grids; the grids then announce no
     // status changes, so the counters are recomputed once at the end.
     bool GridsRebuilding = false;

@@ -207,6 +207,11 @@ QVariant TLabelGridModel::data(const QModelIndex& index, int role) const {
         if (index.column() == ColumnLabelName)
             return int(LabelNameAlignment());
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::AccessibleDescriptionRole:
+        // The counter a sighted user sees beside the name.
+        if (index.column() == ColumnLabelName)
+            return context_.DescribeLength(static_cast<int>(label->LabelName().size()), label->MaxLength);
+        return {};
     case LabelRole:
         return QVariant::fromValue(static_cast<void*>(const_cast<TQZLabel*>(label)));
     default:

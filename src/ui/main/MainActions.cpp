@@ -2,12 +2,14 @@
 
 #include "localisation/TLConstant.h"
 #include "ui/main/LabelGrid.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/MainIcons.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,10 +20,14 @@ namespace nomenta {
 
 namespace {
 
-QAction* NewAction(QMainWindow& window, const char* name, TMainIcon icon, const QKeySequence& shortcut = {}) {
+// mnemonic: the letter the action prefers in its menu, in every language (AssignMnemonics).
+QAction* NewAction(QMainWindow& window, const char* name, TMainIcon icon, char mnemonic = 0,
+                   const QKeySequence& shortcut = {}) {
     auto* action = new QAction(&window);
     action->setObjectName(QString::fromLatin1(name));
     action->setIcon(MainIcon(icon));
+    if (mnemonic)
+        SetPreferredMnemonic(action, QLatin1Char(mnemonic));
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -48,43 +54,47 @@ QToolButton* ButtonOf(QToolBar* bar, QAction* action, const char* name) {
     return button;
 }
 
+// The hint reads the caption without its mnemonic, which the menus add afterwards.
 void SetCaptionAndHint(QAction* action, const QString& text) {
     action->setText(text);
-    action->setToolTip(text);
-    action->setStatusTip(text);
+    action->setToolTip(WithoutMnemonic(text));
+    action->setStatusTip(WithoutMnemonic(text));
 }
 
 } // namespace
 
 void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.ActNewFile = NewAction(window, "ActNewFile", TMainIcon::New);
-    a.ActOpenFile = NewAction(window, "ActOpenFile", TMainIcon::Open, QKeySequence::Open);
-    a.ActSaveFile = NewAction(window, "ActSaveFile", TMainIcon::Save, QKeySequence::Save);
+    a.ActGettingStarted = NewAction(window, "ActGettingStarted", TMainIcon::Open, 'G');
+    a.ActOpenFile = NewAction(window, "ActOpenFile", TMainIcon::Open, 'O', QKeySequence::Open);
+    a.ActSaveFile = NewAction(window, "ActSaveFile", TMainIcon::Save, 'S', QKeySequence::Save);
     a.ActSaveAsFile =
-        NewAction(window, "ActSaveAsFile", TMainIcon::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    a.ActPrint = NewAction(window, "ActPrint", TMainIcon::Print, QKeySequence::Print);
-    a.ActSearch = NewAction(window, "ActSearch", TMainIcon::Find, QKeySequence::Find);
-    a.ActFindPrevious = NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious);
-    a.ActFindNext = NewAction(window, "ActFindNext", TMainIcon::FindNext);
-    a.actSearchAgain = NewAction(window, "actSearchAgain", TMainIcon::FindNext, QKeySequence(Qt::Key_F3));
-    a.ActLoadFromSDCard = NewAction(window, "ActLoadFromSDCard", TMainIcon::Import);
-    a.ActSaveToSDCard = NewAction(window, "ActSaveToSDCard", TMainIcon::Transfer);
-    a.ActTranslate = NewAction(window, "ActTranslate", TMainIcon::Translate);
-    a.ActFileSetup = NewAction(window, "ActFileSetup", TMainIcon::FileSetup);
-    a.ActImportNames = NewAction(window, "ActImportNames", TMainIcon::Import);
-    a.ActExportNames = NewAction(window, "ActExportNames", TMainIcon::SaveAs);
-    a.ActExit = NewAction(window, "ActExit", TMainIcon::Exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    a.ActInfo = NewAction(window, "ActInfo", TMainIcon::Info);
-    a.ActAbout = NewAction(window, "ActAbout", TMainIcon::About);
-    a.actLoadLabelDefaultValue = NewAction(window, "actLoadLabelDefaultValue", TMainIcon::LoadDefault);
-    a.ActDeleteLabel = NewAction(window, "ActDeleteLabel", TMainIcon::DeleteLabel);
-    a.ActCopyLabel = NewAction(window, "ActCopyLabel", TMainIcon::CopyLabel);
-    a.ActPasteLabel = NewAction(window, "ActPasteLabel", TMainIcon::PasteLabel);
+        NewAction(window, "ActSaveAsFile", TMainIcon::SaveAs, 'A', QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    a.ActPrint = NewAction(window, "ActPrint", TMainIcon::Print, 'P', QKeySequence::Print);
+    a.ActSearch = NewAction(window, "ActSearch", TMainIcon::Find, 'F', QKeySequence::Find);
+    a.ActFindPrevious =
+        NewAction(window, "ActFindPrevious", TMainIcon::FindPrevious, 'V', QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    a.ActFindNext = NewAction(window, "ActFindNext", TMainIcon::FindNext, 'D');
+    a.actSearchAgain = NewAction(window, "actSearchAgain", TMainIcon::FindNext, 0, QKeySequence(Qt::Key_F3));
+    a.ActLoadFromSDCard = NewAction(window, "ActLoadFromSDCard", TMainIcon::Import, 'I');
+    a.ActSaveToSDCard = NewAction(window, "ActSaveToSDCard", TMainIcon::Transfer, 'T');
+    a.ActTranslate = NewAction(window, "ActTranslate", TMainIcon::Translate, 'L');
+    a.ActFileSetup = NewAction(window, "ActFileSetup", TMainIcon::FileSetup, 'U');
+    a.ActImportNames = NewAction(window, "ActImportNames", TMainIcon::Import, 'N');
+    a.ActExportNames = NewAction(window, "ActExportNames", TMainIcon::SaveAs, 'E');
+    a.ActExit = NewAction(window, "ActExit", TMainIcon::Exit, 'X', QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The Info window is the program's help.
+    a.ActInfo = NewAction(window, "ActInfo", TMainIcon::Info, 'I', QKeySequence::HelpContents);
+    a.ActAbout = NewAction(window, "ActAbout", TMainIcon::About, 'A');
+    a.actLoadLabelDefaultValue = NewAction(window, "actLoadLabelDefaultValue", TMainIcon::LoadDefault, 'L');
+    a.ActDeleteLabel = NewAction(window, "ActDeleteLabel", TMainIcon::DeleteLabel, 'D');
+    a.ActCopyLabel = NewAction(window, "ActCopyLabel", TMainIcon::CopyLabel, 'C');
+    a.ActPasteLabel = NewAction(window, "ActPasteLabel", TMainIcon::PasteLabel, 'P');
     a.actOpenButton = NewAction(window, "actOpenButton", TMainIcon::Open);
-    a.ActUndo = NewAction(window, "ActUndo", TMainIcon::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    a.ActRedo = NewAction(window, "ActRedo", TMainIcon::Redo);
+    a.ActUndo = NewAction(window, "ActUndo", TMainIcon::Undo, 'U', QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a.ActRedo = NewAction(window, "ActRedo", TMainIcon::Redo, 'R');
     // F7 checks a text in the office programs an installer knows.
-    a.ActCheckLabels = NewAction(window, "ActCheckLabels", TMainIcon::CheckLabels, QKeySequence(Qt::Key_F7));
+    a.ActCheckLabels = NewAction(window, "ActCheckLabels", TMainIcon::CheckLabels, 'C', QKeySequence(Qt::Key_F7));
     // Both keys every desktop uses for Redo, whatever the platform's own choice.
     a.ActRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     a.ActUndo->setEnabled(false);
@@ -98,16 +108,23 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
 
     QMenuBar* menus = window.menuBar();
     menus->setObjectName(QStringLiteral("mnuMain"));
+    a.mnuMain = menus;
     a.mnuFile = menus->addMenu(QString());
     a.mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    SetPreferredMnemonic(a.mnuFile->menuAction(), QLatin1Char('F'));
+    // Every toolbar button is here too: the toolbar's Open is Getting Started.
+    a.mnuFile->addAction(a.ActGettingStarted);
     a.mnuFile->addAction(a.ActOpenFile);
     a.mnuFile->addAction(a.ActSaveFile);
     a.mnuFile->addAction(a.ActSaveAsFile);
     a.mnuFile->addSeparator();
     a.mnuFile->addAction(a.ActPrint);
     a.mnuFile->addAction(a.ActSearch);
+    a.mnuFile->addAction(a.ActFindNext);
+    a.mnuFile->addAction(a.ActFindPrevious);
     a.mnuFile->addAction(a.ActLoadFromSDCard);
     a.mnuFile->addAction(a.ActSaveToSDCard);
+    a.mnuFile->addAction(a.ActTranslate);
     a.mnuFile->addSeparator();
     a.mnuFile->addAction(a.ActImportNames);
     a.mnuFile->addAction(a.ActExportNames);
@@ -117,12 +134,14 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.mnuFile->addAction(a.ActExit);
     a.mnuEdit = menus->addMenu(QString());
     a.mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    SetPreferredMnemonic(a.mnuEdit->menuAction(), QLatin1Char('E'));
     a.mnuEdit->addAction(a.ActUndo);
     a.mnuEdit->addAction(a.ActRedo);
     a.mnuEdit->addSeparator();
     a.mnuEdit->addAction(a.ActCheckLabels);
     a.mnuHelp = menus->addMenu(QString());
     a.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    SetPreferredMnemonic(a.mnuHelp->menuAction(), QLatin1Char('H'));
     a.mnuHelp->addAction(a.ActInfo);
     a.mnuHelp->addAction(a.ActAbout);
 
@@ -190,6 +209,7 @@ void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     a.mnuFile->setTitle(text(MenuFile, u"File"));
     a.mnuEdit->setTitle(text(MenuEdit, u"&Edit"));
     a.mnuHelp->setTitle(text(MenuHelp, u"Help"));
+    SetCaptionAndHint(a.ActGettingStarted, text(GettingStarted, u"Getting Started") + QStringLiteral("..."));
     SetCaptionAndHint(a.ActNewFile, text(ActionNew, u"New"));
     SetCaptionAndHint(a.ActOpenFile, text(ActionOpen, u"Open"));
     SetCaptionAndHint(a.ActSaveFile, text(ActionSave, u"Save"));
@@ -217,6 +237,18 @@ void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     a.actOpenButton->setText(QStringLiteral("Open"));
     a.actOpenButton->setToolTip(text(ActionOpen, u"Open"));
     a.lblSearch->setText(text(Find, u"Find") + QLatin1Char(':'));
+    if (QLineEdit* field = a.cbxSearch->lineEdit())
+        field->setAccessibleName(text(Find, u"Find"));
+
+    // The letters with Alt, in every language: after the texts, which they mark.
+    AssignMnemonics(*a.mnuMain);
+    for (QMenu* menu : {a.mnuFile, a.mnuEdit, a.mnuHelp, a.popupMenuVST})
+        AssignMnemonics(*menu);
+    a.mnuMain->setAccessibleName(text(MenuBar, u"Menu bar"));
+    const QString more = text(MoreButtons, u"More buttons");
+    PrepareToolBar(*a.tlbMain, text(MainToolbar, u"Main toolbar"), more);
+    PrepareToolBar(*a.tlbSearch, text(FindToolbar, u"Find toolbar"), more);
+    PrepareToolBar(*a.tlbTransfer, text(TransferToolbar, u"Transfer toolbar"), more);
 }
 
 } // namespace nomenta

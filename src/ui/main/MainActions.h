@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 class QToolButton;
 
@@ -23,6 +24,8 @@ using TTextLookup = std::function<QString(int number, std::u16string_view englis
 // designers named them (ActOpenFile, btnOpen, cbxSearch, ...).
 struct TMainActions {
     QAction* ActNewFile = nullptr;
+    // File > Getting Started: the toolbar's Open button as a menu item.
+    QAction* ActGettingStarted = nullptr;
     QAction* ActOpenFile = nullptr;
     QAction* ActSaveFile = nullptr;
     QAction* ActSaveAsFile = nullptr;
@@ -54,6 +57,7 @@ struct TMainActions {
     // The toolbar's Open button opens Getting Started, not the file dialog.
     QAction* actOpenButton = nullptr;
 
+    QMenuBar* mnuMain = nullptr;
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuHelp = nullptr;
@@ -76,8 +80,9 @@ struct TMainActions {
 // menu and the three toolbars, and adds them to the window.
 void CreateMainActions(QMainWindow& window, TMainActions& actions);
 
-// Sets the captions and hints of the actions, menus, buttons and the search label;
-// Undo and Redo get theirs from the window, which knows what they would undo.
+// Sets the captions and hints of the actions, menus, buttons and the search label, the
+// menus' mnemonics and the names screen readers read; Undo and Redo get their texts from
+// the window, which knows what they would undo.
 void LocaliseMainActions(TMainActions& actions, const TTextLookup& text);
 
 } // namespace nomenta

@@ -78,6 +78,7 @@ TMainSearch::TMainSearch(TMainActions& actions, TMainSearchHost host, std::strin
     box->clear();
     box->addItems(history_.Texts());
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    ShowHitCount(QString());
 }
 
 TMainSearch::~TMainSearch() = default;
@@ -97,7 +98,7 @@ void TMainSearch::Search() {
     }
     actions_.ActFindPrevious->setEnabled(false);
     actions_.ActFindNext->setEnabled(false);
-    actions_.btnFindResultCount->setText(QString());
+    ShowHitCount(QString());
     StoreHistory();
 
     CollectHits(text);
@@ -182,7 +183,15 @@ void TMainSearch::GoToHit(int index) {
     if (row >= 0)
         grid.GoToRow(row);
     grid.viewport()->update();
-    actions_.btnFindResultCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(searchResults_.size()));
+    ShowHitCount(QStringLiteral("%1/%2").arg(index + 1).arg(searchResults_.size()));
+}
+
+void TMainSearch::ShowHitCount(const QString& count) {
+    QToolButton* counter = actions_.btnFindResultCount;
+    counter->setText(count);
+    // A screen reader reads what the counter counts, and the count.
+    const QString name = host_.Text(TLConstant::Matches, u"Matches");
+    counter->setAccessibleName(count.isEmpty() ? name : name + QStringLiteral(": ") + count);
 }
 
 void TMainSearch::TextChanged() {
@@ -197,7 +206,7 @@ void TMainSearch::LabelCommitted() {
     lastSearchText_.clear();
     actions_.ActFindPrevious->setEnabled(false);
     actions_.ActFindNext->setEnabled(false);
-    actions_.btnFindResultCount->setText(QString());
+    ShowHitCount(QString());
 }
 
 void TMainSearch::DropHits() {
@@ -209,7 +218,7 @@ void TMainSearch::DropHits() {
     lastSearchText_.clear();
     actions_.ActFindPrevious->setEnabled(false);
     actions_.ActFindNext->setEnabled(false);
-    actions_.btnFindResultCount->setText(QString());
+    ShowHitCount(QString());
     if (hadHits)
         SetHighlight(QString());
 }

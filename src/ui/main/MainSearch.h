@@ -81,6 +81,8 @@ protected:
 
 private:
     void GoToHit(int index);
+    // The hit counter's text ("2/5", or empty) and its name for screen readers.
+    void ShowHitCount(const QString& count);
     void ShowNotice(const QString& message);
     void ShowHistoryMenu(const QPoint& pos);
     void RemoveHistoryItem();

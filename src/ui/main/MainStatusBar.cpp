@@ -1,5 +1,6 @@
 #include "ui/main/MainStatusBar.h"
 
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/MainIcons.h"
 
 #include <QEvent>
@@ -132,6 +133,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     auto* clockGlyph = new QLabel(clock);
     clockGlyph->setObjectName(QStringLiteral("imgClock"));
     clockGlyph->setPixmap(MainIcon(TMainIcon::Clock).pixmap(16, 16));
+    MarkDecorative(clockGlyph);
     stbTime = new TClockPane(clock);
     stbTime->setObjectName(QStringLiteral("stbTime"));
     clockLayout->addWidget(clockGlyph);

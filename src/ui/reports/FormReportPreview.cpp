@@ -2,7 +2,9 @@
 
 #include "localisation/DateTime.h"
 #include "localisation/Folders.h"
+#include "localisation/TLConstant.h"
 #include "ui/reports/ReportPainter.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
@@ -93,6 +95,10 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     toolbar->addSeparator();
     QAction* print = action("ActPrint", TMainIcon::Print, QStringLiteral("Print"));
     toolbar->addSeparator();
+    for (const auto& [a, keys] : {std::pair{save, QKeySequence::Save}, std::pair{print, QKeySequence::Print}}) {
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName("cmbZoom");
     zoomBox_->setEditable(true);
@@ -103,9 +109,22 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
                         LangText(localisation, 185, u"Zoom To Fit"),
                         LangText(localisation, 186, u"Zoom To Page Width")});
     zoomBox_->setCurrentIndex(4);
-    zoomBox_->installEventFilter(this);
-    zoomBox_->lineEdit()->installEventFilter(this);
-    toolbar->addWidget(zoomBox_);
+    zoomBox_->lineEdit()->setAccessibleName(LangText(localisation, TLConstant::Zoom, u"Zoom"));
+    // The box is named by its label, which screen readers read with it.
+    auto* zoomLabel = new QLabel(LangText(localisation, TLConstant::Zoom, u"Zoom") + QStringLiteral(": "), this);
+    zoomLabel->setObjectName("lblZoom");
+    zoomLabel->setBuddy(zoomBox_);
+    auto* zoomPanel = new QWidget(this);
+    auto* zoomLayout = new QHBoxLayout(zoomPanel);
+    zoomLayout->setContentsMargins(4, 0, 0, 0);
+    zoomLayout->setSpacing(2);
+    zoomLabel->setParent(zoomPanel);
+    zoomBox_->setParent(zoomPanel);
+    zoomLayout->addWidget(zoomLabel);
+    zoomLayout->addWidget(zoomBox_);
+    toolbar->addWidget(zoomPanel);
+    PrepareToolBar(*toolbar, LangText(localisation, TLConstant::Toolbar, u"Toolbar"),
+                   LangText(localisation, TLConstant::MoreButtons, u"More buttons"));
 
     auto* tabs = new QTabWidget(this);
     tabs->setFixedWidth(177);
@@ -113,6 +132,7 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     thumbnailTab->setObjectName("tabThumbnails");
     thumbnails_ = new QListWidget(thumbnailTab);
     thumbnails_->setObjectName("lstThumbnails");
+    thumbnails_->setAccessibleName(LangText(localisation, 184, u"Thumbnails"));
     auto* thumbnailLayout = new QVBoxLayout(thumbnailTab);
     thumbnailLayout->setContentsMargins(0, 0, 0, 0);
     thumbnailLayout->addWidget(thumbnails_);
@@ -136,6 +156,7 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
         painter.end();
         auto* item = new QListWidgetItem(QIcon(cell), QString(), thumbnails_);
         item->setToolTip(number);
+        item->setData(Qt::AccessibleTextRole, LangText(localisation, 105, u"Page") + QLatin1Char(' ') + number);
     }
     thumbnails_->setIconSize(QSize(150, 191));
 
@@ -146,6 +167,8 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     pageView_ = new QLabel;
     pageView_->setObjectName("lblPage");
     pageArea_->setWidget(pageView_);
+    // The page view has the keyboard at the start: the arrows scroll the page.
+    pageArea_->setFocusPolicy(Qt::StrongFocus);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tabs);
@@ -195,6 +218,10 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     GoToPage(1);
     if (!hasPages)
         pagePanel_->setText(LangText(localisation, 105, u"Page") + " 0/0");
+    // The page keys turn pages wherever the keyboard is in the window.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    pageArea_->setFocus();
 }
 
 int TReportPreviewForm::PageCount() const {
@@ -210,6 +237,8 @@ void TReportPreviewForm::GoToPage(int page) {
     pageArea_->verticalScrollBar()->setValue(0);
     pagePanel_->setText(LangText(localisation_, 105, u"Page") + " " + QString::number(page) + "/" +
                         QString::number(PageCount()));
+    pageView_->setAccessibleName(pagePanel_->text());
+    pageArea_->setAccessibleName(pagePanel_->text());
     const QSignalBlocker block(thumbnails_);
     thumbnails_->setCurrentRow(page - 1);
 }
@@ -268,6 +297,8 @@ void TReportPreviewForm::ApplyZoom() {
 }
 
 bool TReportPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TurnPageByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == zoomBox_ || watched == zoomBox_->lineEdit()) {
         if (event->type() == QEvent::Wheel)
             return true;
@@ -286,27 +317,36 @@ bool TReportPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TReportPreviewForm::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlOnly = event->modifiers() == Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
+bool TReportPreviewForm::TurnPageByKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool ctrlOnly = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !ctrlOnly)
+        return false;
+    switch (event.key()) {
     case Qt::Key_PageUp:
         GoToPage(ctrlOnly ? 1 : currentPage_ - 1);
-        return;
+        return true;
     case Qt::Key_Home:
         GoToPage(1);
-        return;
+        return true;
     case Qt::Key_PageDown:
         GoToPage(ctrlOnly ? PageCount() : currentPage_ + 1);
-        return;
+        return true;
     case Qt::Key_End:
         GoToPage(PageCount());
-        return;
+        return true;
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
+}
+
+void TReportPreviewForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (!TurnPageByKey(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void TReportPreviewForm::resizeEvent(QResizeEvent* event) {

@@ -59,6 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Page Up and Down, Home and End (Ctrl with the first two: the first and last page),
+    // wherever the keyboard is in the window; false for any other key.
+    bool TurnPageByKey(const QKeyEvent& event);
     void ShowPage();
     void SetZoom(int percent);
     void Save();

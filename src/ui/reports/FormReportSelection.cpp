@@ -1,7 +1,9 @@
 #include "ui/reports/FormReportSelection.h"
 
 #include "localisation/Localisation.h"
+#include "localisation/TLConstant.h"
 #include "localisation/Utilities.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
@@ -119,21 +121,31 @@ TfrmReportSelection::TfrmReportSelection(const TLocalisation& localisation, TPan
         item->setData(0, kInfoRole, QVariant::fromValue(static_cast<void*>(reports_.back().get())));
     }
     Sort();
-    // No row starts out framed as the current one.
+    // No row starts out framed as the current one; the keyboard starts in the list.
     list_->setCurrentIndex(QModelIndex());
+    list_->setFocus();
 
     const QString printText = LangText(localisation, 169, u"Print");
     setWindowTitle(printText);
-    const auto texts = [](QAction* a, const QString& text) {
-        a->setText(text);
-        a->setToolTip(text);
+    // Every button has its letter with Alt, the toolbar's too.
+    const QStringList captions =
+        WithMnemonics({LangText(localisation, 171, u"Preview"), printText, LangText(localisation, 172, u"Uncheck all"),
+                       LangText(localisation, 173, u"Check all"), LangText(localisation, 170, u"Close")},
+                      QStringLiteral("VPUCL"));
+    const auto texts = [](QAction* a, const QString& caption) {
+        a->setText(WithoutMnemonic(caption));
+        a->setIconText(caption);
+        a->setToolTip(WithoutMnemonic(caption));
     };
-    texts(print, printText);
-    texts(preview, LangText(localisation, 171, u"Preview"));
-    texts(uncheckAll, LangText(localisation, 172, u"Uncheck all"));
-    texts(checkAll, LangText(localisation, 173, u"Check all"));
-    close->setText(LangText(localisation, 170, u"Close"));
-    close->setToolTip(close->text());
+    texts(preview, captions.at(0));
+    texts(print, captions.at(1));
+    texts(uncheckAll, captions.at(2));
+    texts(checkAll, captions.at(3));
+    close->setText(captions.at(4));
+    close->setToolTip(WithoutMnemonic(captions.at(4)));
+    PrepareToolBar(*toolbar, LangText(localisation, TLConstant::Toolbar, u"Toolbar"),
+                   LangText(localisation, TLConstant::MoreButtons, u"More buttons"));
+    list_->setAccessibleName(LangText(localisation, TLConstant::CategoriesToPrint, u"Categories to print"));
     list_->setHeaderLabels({LangText(localisation, 174, u"Category"), LangText(localisation, 175, u"Items")});
     list_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
 

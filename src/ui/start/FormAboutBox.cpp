@@ -42,6 +42,8 @@ TfrmAboutBox::TfrmAboutBox(const TLocalisation& localisation, QWidget* parent)
     setObjectName(QStringLiteral("frmAboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
+    // The picture that fills the box shows the program's and its maker's names.
+    setAccessibleDescription(QStringLiteral("Touchscreen Nomenta, Orvanex Security Systems"));
     picture_ = QPixmap(QStringLiteral(":/start/about.png"));
     setFixedSize(BoxWidth, BoxHeight);
     if (!picture_.isNull()) {

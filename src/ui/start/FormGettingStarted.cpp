@@ -9,8 +9,10 @@
 #include "localisation/TLConstant.h"
 #include "platform/Drives.h"
 #include "ui/start/StartList.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
@@ -86,8 +88,10 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     picture->setObjectName(QStringLiteral("imgTitle"));
     picture->setFixedSize(kLeftWidth, kPictureHeight);
     picture->setPixmap(TouchscreenPicture(QSize(kLeftWidth, kPictureHeight)));
+    MarkDecorative(picture);
     vstPages = new TStartList(TStartList::Pages, side);
     vstPages->setObjectName(QStringLiteral("vstPages"));
+    vstPages->setAccessibleName(Text(TLConstant::Pages, u"Pages"));
     vstPages->setPalette(sideColours);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -298,6 +302,10 @@ QWidget* TfrmGettingStarted::CreateRecommendedPage() {
     vstDevices->setObjectName(QStringLiteral("vstDevices"));
     vstDevices->SetIncompatibleInRed(true);
     vstDevices->header()->hide();
+    // The headers are not shown, but a screen reader tells each cell with its column.
+    vstDevices->Model().SetHeaderTexts(Text(TLConstant::ColumnName, u"Name"), Text(TLConstant::ColumnType, u"Type"),
+                                       Text(TLConstant::ColumnCompatibility, u"Compatibility"));
+    vstDevices->setAccessibleName(Text(TLConstant::RemovableDevices, u"Devices with Removable Storage"));
     vstDevices->SetColumnWidths(260, 160, 363);
     lblNoDevices = new QLabel(
         Text(TLConstant::InsertCard, u"Please insert the micro SD card located in your touchscreen unit."), grpDevices);
@@ -313,7 +321,7 @@ QWidget* TfrmGettingStarted::CreateRecommendedPage() {
     box->addWidget(lblNoDevices, 1);
     layout->addWidget(grpDevices, 1);
 
-    btnImport = new QPushButton(Text(TLConstant::ActionImport, u"Import"), page);
+    btnImport = new QPushButton(WithMnemonic(Text(TLConstant::ActionImport, u"Import"), QLatin1Char('I')), page);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setIcon(DriveIcon(platform::TDriveKind::SdCard));
     btnImport->setIconSize(QSize(20, 20));
@@ -346,6 +354,7 @@ QWidget* TfrmGettingStarted::CreateRecentPage() {
     browseHeading->setObjectName(QStringLiteral("lblBrowseHeading"));
     vstRecentFiles = new TStartList(TStartList::Files, box);
     vstRecentFiles->setObjectName(QStringLiteral("vstRecentFiles"));
+    vstRecentFiles->setAccessibleName(Text(TLConstant::RecentFiles, u"Recent Files"));
     vstRecentFiles->setFixedWidth(490);
     lblNoRecentFiles = new QLabel(Text(TLConstant::NoRecentFiles, u"No Recent files are available"), box);
     lblNoRecentFiles->setObjectName(QStringLiteral("lblNoRecentFiles"));
@@ -356,6 +365,7 @@ QWidget* TfrmGettingStarted::CreateRecentPage() {
     lblNoRecentFiles->setPalette(dim);
     vstBrowse = new TStartList(TStartList::Browse, box);
     vstBrowse->setObjectName(QStringLiteral("vstBrowse"));
+    vstBrowse->setAccessibleName(Text(TLConstant::Browse, u"Browse"));
     vstBrowse->setFixedWidth(270);
     for (QLabel* heading : {recentHeading, browseHeading}) {
         QFont bold = heading->font();
@@ -407,16 +417,26 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     grid->setContentsMargins(14, 14, 14, 14);
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
-    grid->addWidget(new QLabel(Text(TLConstant::LanguageCaption, u"Language:"), box), 0, 0);
+    // The boxes are named by their labels, whose letters with Alt reach them.
+    const QStringList captions = WithMnemonics(
+        {Text(TLConstant::LanguageCaption, u"Language:"), Text(TLConstant::PanelTypeCaption, u"Panel Type")},
+        QStringLiteral("LP"));
+    auto* languageLabel = new QLabel(captions.at(0), box);
+    languageLabel->setObjectName(QStringLiteral("lblLanguage"));
+    languageLabel->setBuddy(cmbLanguage);
+    auto* panelLabel = new QLabel(captions.at(1), box);
+    panelLabel->setObjectName(QStringLiteral("lblPanelType"));
+    panelLabel->setBuddy(cmbPanel);
+    grid->addWidget(languageLabel, 0, 0);
     grid->addWidget(cmbLanguage, 0, 1);
-    grid->addWidget(new QLabel(Text(TLConstant::PanelTypeCaption, u"Panel Type"), box), 1, 0);
+    grid->addWidget(panelLabel, 1, 0);
     grid->addWidget(cmbPanel, 1, 1);
     grid->addWidget(lblWhatsThis, 1, 2);
     grid->setColumnStretch(3, 1);
     layout->addWidget(box);
     layout->addStretch(1);
 
-    btnNew = new QPushButton(Text(TLConstant::ActionNew, u"New"), page);
+    btnNew = new QPushButton(WithMnemonic(Text(TLConstant::ActionNew, u"New"), QLatin1Char('N')), page);
     btnNew->setObjectName(QStringLiteral("btnNew"));
     btnNew->setMinimumWidth(120);
     btnNew->setEnabled(false);
@@ -465,6 +485,8 @@ QWidget* TfrmGettingStarted::CreateHelpPage() {
     for (int step = 0; step < 5; ++step) {
         auto* picture = new QLabel(page);
         picture->setPixmap(HelpStepPicture(step + 1, 40));
+        // The step's caption and text say what its picture shows.
+        MarkDecorative(picture);
         picture->setFixedSize(44, 44);
         picture->setAlignment(Qt::AlignCenter);
         auto* caption = new QLabel(Text(captions[step].first, captions[step].second), page);

@@ -2,6 +2,7 @@
 
 #include "localisation/TLConstant.h"
 #include "ui/start/StartResources.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 
@@ -126,6 +127,8 @@ TfrmInfo::TfrmInfo(const TLocalisation& localisation, QWidget* parent) : QDialog
         if (i + 1 == PictureAfterStep) {
             auto* picture = new QLabel(page);
             picture->setObjectName(QStringLiteral("imgHelp"));
+            // An illustration of the steps around it.
+            MarkDecorative(picture);
             picture->setPixmap(QPixmap(QStringLiteral(":/start/info-transfer.png")));
             picture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             steps->addWidget(picture, row, 1);

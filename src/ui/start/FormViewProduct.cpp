@@ -6,6 +6,7 @@
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/PictureTile.h"
+#include "ui/widgets/QtText.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,7 +75,7 @@ TfrmViewProduct::TfrmViewProduct(const TLocalisation& localisation, QWidget* par
     layout->setSpacing(0);
     layout->addWidget(BuildHeader(localisation));
     layout->addWidget(Rule(this));
-    layout->addWidget(BuildPictures(), 1);
+    layout->addWidget(BuildPictures(LangText(localisation, TLConstant::HomePageNumbered, u"[...] home page [...]")), 1);
     layout->addWidget(BuildMoreExamples(localisation));
 
     LocaliseForm(this, InterfaceFontOf(localisation), 12);
@@ -134,7 +135,7 @@ QWidget* TfrmViewProduct::BuildHeader(const TLocalisation& localisation) {
     return header;
 }
 
-QWidget* TfrmViewProduct::BuildPictures() {
+QWidget* TfrmViewProduct::BuildPictures(const QString& pictureName) {
     pictureArea_ = new QScrollArea(this);
     pictureArea_->setObjectName(QStringLiteral("sbxPictures"));
     pictureArea_->setFrameShape(QFrame::NoFrame);
@@ -152,6 +153,8 @@ QWidget* TfrmViewProduct::BuildPictures() {
     for (int i = 0; i < KAVPictureCount; ++i) {
         auto* tile = new TPictureTile(QPixmap(PicturePath("kav", i + 1)), pictures);
         tile->setObjectName(QStringLiteral("imgKAV_%1").arg(i + 1));
+        tile->setAccessibleName(
+            FillMarkers(pictureName, {QString::fromLatin1(PanelFamilyName(pfKAV)), QString::number(i + 1)}));
         tile->setVisible(i < KAVPicturesShownAtFirst);
         connect(tile, &TPictureTile::clicked, this, [this] { PictureClicked(pfKAV); });
         grid->addWidget(tile, i, 0);
@@ -160,6 +163,8 @@ QWidget* TfrmViewProduct::BuildPictures() {
     for (int i = 0; i < DLNXPictureCount; ++i) {
         auto* tile = new TPictureTile(QPixmap(PicturePath("dlnx", i + 1)), pictures);
         tile->setObjectName(QStringLiteral("imgDLNX_%1").arg(i + 1));
+        tile->setAccessibleName(
+            FillMarkers(pictureName, {QString::fromLatin1(PanelFamilyName(pfDLNX)), QString::number(i + 1)}));
         connect(tile, &TPictureTile::clicked, this, [this] { PictureClicked(pfDLNX); });
         grid->addWidget(tile, i, 1);
         dlnxPictures_.push_back(tile);

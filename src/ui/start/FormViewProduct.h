@@ -48,7 +48,7 @@ private:
     void PictureClicked(TPanelFamily family);
     void ShowMoreExamples();
     QWidget* BuildHeader(const TLocalisation& localisation);
-    QWidget* BuildPictures();
+    QWidget* BuildPictures(const QString& pictureName);
     QWidget* BuildMoreExamples(const TLocalisation& localisation);
 
     TPanelFamily choice_ = pfNone;

@@ -7,9 +7,11 @@
 #include "localisation/LanguageAbbreviations.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "localisation/TLConstant.h"
 #include "platform/SavedNotification.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/CommandLine.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
@@ -173,19 +175,40 @@ void TfrmLanguageTranslation::CreateControls() {
     actSaveAs_ = action("ActSaveAs", QStringLiteral("document-save-as"));
     actExit_ = action("ActExit", QStringLiteral("application-exit"));
     actFindNext_ = action("ActFindNext", QStringLiteral("edit-find"));
-    actFindNext_->setShortcut(QKeySequence(Qt::Key_F3));
-    actFindNext_->setShortcutContext(Qt::WindowShortcut);
+    actFind_ = action("ActFind", QStringLiteral("edit-find"));
+    // The keys every editor has, and the letters of the File menu.
+    const std::pair<QAction*, QKeySequence> keys[] = {{actNew_, QKeySequence::New},
+                                                      {actOpen_, QKeySequence::Open},
+                                                      {actSave_, QKeySequence::Save},
+                                                      {actSaveAs_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                                                      {actExit_, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                                      {actFindNext_, QKeySequence(Qt::Key_F3)},
+                                                      {actFind_, QKeySequence::Find}};
+    for (const auto& [a, key] : keys) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    const std::pair<QAction*, char> letters[] = {
+        {actNew_, 'N'}, {actOpen_, 'O'}, {actSave_, 'S'}, {actSaveAs_, 'A'}, {actExit_, 'X'}};
+    for (const auto& [a, letter] : letters)
+        SetPreferredMnemonic(a, QLatin1Char(letter));
     connect(actNew_, &QAction::triggered, this, &TfrmLanguageTranslation::NewFile);
     connect(actOpen_, &QAction::triggered, this, &TfrmLanguageTranslation::OpenFileDialog);
     connect(actSave_, &QAction::triggered, this, [this] { SaveFile(); });
     connect(actSaveAs_, &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(actExit_, &QAction::triggered, this, &QWidget::close);
     connect(actFindNext_, &QAction::triggered, this, &TfrmLanguageTranslation::FindNext);
+    // The search box of the focused cell's column (of the translations when it has none).
+    connect(actFind_, &QAction::triggered, this, [this] {
+        const int column = vst_->currentIndex().column();
+        OpenSearchBox(TTranslationHeader::HasSearchButton(column) ? column : colTranslated);
+    });
 
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menuBar_->addMenu(QString());
     file->setObjectName(QStringLiteral("mnuFile"));
+    SetPreferredMnemonic(file->menuAction(), QLatin1Char('F'));
     file->addAction(actNew_);
     file->addAction(actOpen_);
     file->addAction(actSave_);
@@ -274,6 +297,7 @@ void TfrmLanguageTranslation::CreateControls() {
         UpdateStatusBar();
     });
     vst_->viewport()->installEventFilter(this);
+    vst_->installEventFilter(this);
     resize(1245, 634);
 }
 
@@ -289,7 +313,8 @@ void TfrmLanguageTranslation::SetTexts() {
     model_->Captions[colId] = QStringLiteral("ID");
     model_->Captions[colDefault] = text(222, u"Default String");
     model_->Captions[colTranslated] = text(223, u"Translated String");
-    menuBar_->findChild<QMenu*>(QStringLiteral("mnuFile"))->setTitle(text(6, u"File"));
+    auto* file = menuBar_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    file->setTitle(text(6, u"File"));
     const auto captionAndHint = [](QAction* action, const QString& caption) {
         action->setText(caption);
         action->setToolTip(caption);
@@ -299,6 +324,14 @@ void TfrmLanguageTranslation::SetTexts() {
     captionAndHint(actSave_, text(10, u"Save current file"));
     actSaveAs_->setText(text(216, u"Save As"));
     actExit_->setText(text(14, u"Exit this application"));
+    AssignMnemonics(*menuBar_);
+    AssignMnemonics(*file);
+    menuBar_->setAccessibleName(text(TLConstant::MenuBar, u"Menu bar"));
+    PrepareToolBar(*toolBar_, text(TLConstant::MainToolbar, u"Main toolbar"),
+                   text(TLConstant::MoreButtons, u"More buttons"));
+    vst_->setAccessibleName(windowTitle());
+    model_->StatusNames = {text(TLConstant::StatusNone, u"No status"), text(TLConstant::StatusGreen, u"Green"),
+                           text(TLConstant::StatusOrange, u"Orange"), text(TLConstant::StatusRed, u"Red")};
 }
 
 void TfrmLanguageTranslation::UpdateStatusBar() {
@@ -683,9 +716,11 @@ void TfrmLanguageTranslation::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmLanguageTranslation::keyPressEvent(QKeyEvent* event) {
-    // Escape belongs to the cell editor and the search box, never to closing.
-    if (event->key() == Qt::Key_Escape) {
+    // The cell editor and the search box take their Escape first; else it closes the
+    // window, asking about unsaved changes.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -739,21 +774,26 @@ bool TfrmLanguageTranslation::eventFilter(QObject* object, QEvent* event) {
         if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == colTranslated &&
             vst_->currentIndex() == index)
             StartEditing(index);
-    } else if (object == searchBox_) {
-        if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                SearchFromBox();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape) {
-                CloseSearchBox();
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
+    } else if (object == vst_ && event->type() == QEvent::KeyPress) {
+        // Space steps a status as a click on it does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = vst_->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid() &&
+            current.column() == colStatus && !vst_->Editing()) {
+            CycleStatus(current.row());
+            return true;
+        }
+    } else if (object == searchBox_ && event->type() == QEvent::KeyPress) {
+        // The search runs on the press of Enter in the box. A release alone is the end
+        // of a key pressed elsewhere (the Enter that closed "Text not found").
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            CloseSearchBox();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SearchFromBox();
+            return true;
         }
     }
     return QDialog::eventFilter(object, event);
@@ -766,14 +806,19 @@ QLineEdit* TfrmLanguageTranslation::OpenSearchBox(int column) {
     if (!TTranslationHeader::HasSearchButton(column))
         return nullptr;
     if (!searchBox_) {
-        searchBox_ = new QLineEdit(vst_);
+        // A child of the window, laid over the grid: a screen reader finds it among the
+        // window's controls, where it would not among the grid's cells.
+        searchBox_ = new QLineEdit(this);
         searchBox_->setObjectName(QStringLiteral("edtSearch"));
         searchBox_->installEventFilter(this);
     }
     searchBox_->setProperty("column", column);
+    searchBox_->setAccessibleName(LangText(localisation_, TLConstant::Find, u"Find") + QStringLiteral(": ") +
+                                  model_->Captions[column]);
     const QRect header = header_->geometry();
-    searchBox_->setGeometry(header.left() + header_->sectionViewportPosition(column), header.bottom() + 1,
-                            header_->sectionSize(column), 24);
+    const QPoint origin =
+        vst_->mapTo(this, QPoint(header.left() + header_->sectionViewportPosition(column), header.bottom() + 1));
+    searchBox_->setGeometry(origin.x(), origin.y(), header_->sectionSize(column), 24);
     searchBox_->clear();
     searchBox_->show();
     searchBox_->raise();

@@ -137,6 +137,7 @@ private:
     QAction* actSaveAs_ = nullptr;
     QAction* actExit_ = nullptr;
     QAction* actFindNext_ = nullptr;
+    QAction* actFind_ = nullptr;
 
     QString languagesFolder_; // empty when it could not be made
     QString dataFolder_;

@@ -161,6 +161,18 @@ QVariant TTranslationModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::AccessibleTextRole:
+        // The status in words, not only as a colour.
+        if (column == colStatus) {
+            const int status = entry.Status();
+            return StatusNames[static_cast<std::size_t>(status >= 1 && status <= 3 ? status : 0)];
+        }
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        // The warning mark in the corner, in words: the checks the translation fails.
+        if (column == colStatus && !Failures(index.row()).empty())
+            return QString::fromStdString(Failures(index.row()));
+        return {};
     default:
         return {};
     }

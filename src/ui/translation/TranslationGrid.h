@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // The rules the translations are checked against.
     TTranslationCheckRules Rules;
     QString Captions[TranslationColumnCount];
+    // What a screen reader reads for a status, which the grid shows as a colour: none,
+    // green, orange, red.
+    std::array<QString, 4> StatusNames{QStringLiteral("No status"), QStringLiteral("Green"), QStringLiteral("Orange"),
+                                       QStringLiteral("Red")};
 
     void SetEntries(std::vector<TLTranslated*> entries);
     void Clear() { SetEntries({}); }

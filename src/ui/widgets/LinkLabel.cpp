@@ -1,7 +1,13 @@
 #include "ui/widgets/LinkLabel.h"
 
+#include "ui/widgets/Accessibility.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace nomenta {
 
@@ -9,17 +15,26 @@ namespace {
 
 const QColor LinkColour(96, 140, 193);
 const QColor HotLinkColour(0, 0, 128);
+// Room for the focus frame around the text.
+constexpr int kFocusMargin = 2;
 
 } // namespace
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    InstallAccessibleInterfaces();
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setMargin(kFocusMargin);
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
     SetHot(false);
+}
+
+void TLinkLabel::Activate() {
+    emit Clicked();
 }
 
 void TLinkLabel::SetHot(bool hot) {
@@ -44,6 +59,27 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit Clicked();
     }
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        emit Clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void TLinkLabel::changeEvent(QEvent* event) {

@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvanexMessageForm.h"
 
+#include "ui/widgets/Accessibility.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -187,6 +189,8 @@ TOrvanexMessageForm::TOrvanexMessageForm(QWidget* owner, const QString& message,
     if (hasIcon) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image"));
+        // The kind's picture repeats what the message says.
+        MarkDecorative(image);
         image->setPixmap(IconOf(kind, *this));
         image->setGeometry(mirrored ? clientWidth - horzMargin - 32 : horzMargin, vertMargin, 32, 32);
     }
@@ -273,10 +277,11 @@ void TOrvanexMessageForm::keyPressEvent(QKeyEvent* event) {
             }
         }
     }
-    // Without a cancel button Escape answers nothing; only the close box closes
-    // the box without a button.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape is the close box's key: the box closes without a button (2, which the
+    // questions take as Cancel). No button is made the cancel button for it.
+    if (event->key() == Qt::Key_Escape && held == Qt::NoModifier) {
         event->accept();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);

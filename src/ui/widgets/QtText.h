@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <initializer_list>
-
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,10 @@ inline std::u16string U16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
-// Replaces the text's "[...]" markers in order by the values, as the language files
-// write a place for a value; markers beyond the values stay as they are.
+// The language files mark where a value goes with "[...]": the markers replaced in
+// order by the values; markers beyond the values stay as they are.
 inline QString FillMarkers(QString text, std::initializer_list<QString> values) {
-    static const QString marker = QStringLiteral("[...]");
+    const QString marker = QStringLiteral("[...]");
     qsizetype from = 0;
     for (const QString& value : values) {
         const qsizetype at = text.indexOf(marker, from);

@@ -8,6 +8,7 @@
 #include "ui/main/MainFileDialogs.h"
 #include "ui/main/MainStatusBar.h"
 #include "ui/start/FormGettingStarted.h"
+#include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
@@ -19,9 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace nomenta;
@@ -113,6 +119,76 @@ private slots:
         // The Open button keeps its English caption.
         QCOMPARE(test.Action("actOpenButton")->text(), QStringLiteral("Open"));
         QVERIFY(test.Action("ActOpenFile")->text() != QStringLiteral("Open"));
+    }
+
+    // Every menu item has its letter with Alt, unique in its menu, in both shipped
+    // languages; every toolbar button is also a menu item (the toolbar's Open is Getting
+    // Started) and takes the focus by Tab; the frequent commands have their standard keys.
+    void menusAndToolbarsByKeyboard_data() {
+        QTest::addColumn<int>("systemLanguage");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::addColumn<QString>("translate");
+        QTest::newRow("English") << kEnglishSystem << "&File"
+                                 << "Trans&late";
+        QTest::newRow("Chinese") << kChineseSystem << QStringLiteral("文件(&F)") << QStringLiteral("翻译(&L)");
+    }
+    void menusAndToolbarsByKeyboard() {
+        QFETCH(int, systemLanguage);
+        QFETCH(QString, fileMenu);
+        QFETCH(QString, translate);
+        WindowUnderTest test(systemLanguage);
+        QMenuBar* bar = test.window->menuBar();
+        QCOMPARE(bar->actions().value(0)->text(), fileMenu);
+        QCOMPARE(test.Action("ActTranslate")->text(), translate);
+        QSet<QAction*> inMenus;
+        QList<QMenu*> menus{test.window->findChild<QMenu*>(QStringLiteral("popupMenuVST"))};
+        for (QAction* title : bar->actions())
+            menus << title->menu();
+        menus << nullptr; // the menu bar itself
+        for (QMenu* menu : menus) {
+            const QList<QAction*> actions = menu ? menu->actions() : bar->actions();
+            QSet<QChar> letters;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                inMenus << action;
+                const QChar letter = MnemonicOf(action->text());
+                QVERIFY2(!letter.isNull(), qPrintable(action->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(action->text()));
+                letters << letter;
+                // The hint reads the caption without its letter.
+                if (menu)
+                    QVERIFY2(!action->toolTip().contains(QLatin1Char('&')), qPrintable(action->toolTip()));
+            }
+        }
+        for (const char* name : {"tlbMain", "tlbSearch", "tlbTransfer"}) {
+            auto* toolbar = test.window->findChild<QToolBar*>(QLatin1String(name));
+            QVERIFY(!toolbar->accessibleName().isEmpty());
+            for (QAction* action : toolbar->actions()) {
+                // A widget of its own (the search box, the hit counter) is no button of an action.
+                auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+                if (!button || button->defaultAction() != action || !action->isVisible())
+                    continue;
+                QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+                QAction* item = action == test.Action("actOpenButton") ? test.Action("ActGettingStarted") : action;
+                QVERIFY2(inMenus.contains(item), qPrintable(action->objectName()));
+            }
+        }
+        const std::pair<const char*, QKeySequence> keys[] = {
+            {"ActOpenFile", QKeySequence::Open},         {"ActSaveFile", QKeySequence::Save},
+            {"ActPrint", QKeySequence::Print},           {"ActSearch", QKeySequence::Find},
+            {"ActInfo", QKeySequence::HelpContents},     {"ActFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+            {"actSearchAgain", QKeySequence(Qt::Key_F3)}};
+        for (const auto& [name, key] : keys)
+            QVERIFY2(test.Action(name)->shortcuts().contains(key), name);
+
+        // Alt and the letter open the menu, as a person's keyboard does it.
+        test.window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(test.window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(bar->actions().value(0)->menu()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 
     void typingStopsAtTheMaximumAndCommitsTheName() {

@@ -7,10 +7,12 @@
 #include "ui/main/LabelProgress.h"
 #include "ui/main/LabelSortProxy.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -208,6 +210,128 @@ private slots:
         QCOMPARE(Q(zones.At(0).LabelName()), QStringLiteral("Hall"));
         QVERIFY(test.Editor());
         QCOMPARE(test.grid.Delegate().EditedIndex().row(), 1);
+    }
+
+    // As in a spreadsheet: with a row focused, on any of its cells, a typed character
+    // starts the row's name with it, F2 and Enter open the name to edit with the text
+    // selected, and Right moves the focused cell, the label cell opening its editor. The
+    // keys go where a person's keyboard sends them: to the widget that has the focus.
+    void keysStartANameAsInASpreadsheet_data() {
+        QTest::addColumn<int>("startColumn"); // -1: no cell focused yet
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("editorText"); // empty: no editor
+        QTest::addColumn<QString>("selected");
+        const int number = TLabelGridModel::ColumnNumber;
+        const int defaultName = TLabelGridModel::ColumnDefaultName;
+        const int label = TLabelGridModel::ColumnLabelName;
+        QTest::newRow("a letter on the number") << number << int(Qt::Key_K) << "K" << 1 << label << "K"
+                                                << "";
+        QTest::newRow("a letter on the default name") << defaultName << int(Qt::Key_K) << "K" << 1 << label << "K"
+                                                      << "";
+        QTest::newRow("a digit on the number") << number << int(Qt::Key_7) << "7" << 1 << label << "7"
+                                               << "";
+        QTest::newRow("F2 on the number") << number << int(Qt::Key_F2) << "" << 1 << label << "Hall"
+                                          << "Hall";
+        QTest::newRow("Enter on the default name") << defaultName << int(Qt::Key_Return) << "" << 1 << label << "Hall"
+                                                   << "Hall";
+        QTest::newRow("keypad Enter on the number") << number << int(Qt::Key_Enter) << "" << 1 << label << "Hall"
+                                                    << "Hall";
+        QTest::newRow("Right from the number") << number << int(Qt::Key_Right) << "" << 1 << defaultName << ""
+                                               << "";
+        QTest::newRow("Right to the label") << defaultName << int(Qt::Key_Right) << "" << 1 << label << "Hall"
+                                            << "Hall";
+        QTest::newRow("Left from the default name") << defaultName << int(Qt::Key_Left) << "" << 1 << number << ""
+                                                    << "";
+        QTest::newRow("a letter before any cell is focused") << -1 << int(Qt::Key_K) << "K" << 0 << label << "K"
+                                                             << "";
+    }
+    void keysStartANameAsInASpreadsheet() {
+        QFETCH(int, startColumn);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, editorText);
+        QFETCH(QString, selected);
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        zones.Add(2, "Zone 02", u"Hall");
+        GridUnderTest test;
+        test.Show({&zones});
+        test.grid.setFocus();
+        if (startColumn >= 0)
+            test.grid.setCurrentIndex(test.Cell(1, startColumn));
+        QVERIFY(!test.Editor());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&test.grid));
+
+        if (text.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        else
+            QTest::keyClick(QApplication::focusWidget(), text.at(0).toLatin1());
+        QCOMPARE(test.grid.FocusedRow(), row);
+        QCOMPARE(test.grid.FocusedColumn(), column);
+        if (editorText.isEmpty()) {
+            QVERIFY(!test.Editor());
+            return;
+        }
+        QLineEdit* editor = test.Editor();
+        QVERIFY(editor);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QCOMPARE(editor->text(), editorText);
+        QCOMPARE(editor->selectedText(), selected);
+        // The name goes on where it started and is committed with Enter.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ey"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!test.Editor());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&test.grid));
+        const QString expected = selected.isEmpty() ? editorText + QStringLiteral("ey") : QStringLiteral("ey");
+        QCOMPARE(Q(zones.At(static_cast<std::size_t>(row)).LabelName()), expected);
+        QCOMPARE(zones.At(static_cast<std::size_t>(row)).Status(), 1);
+        // Enter on the committed row opens it again, as F2 does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(test.Editor());
+        QCOMPARE(test.Editor()->selectedText(), expected);
+    }
+
+    // An input method (Chinese pinyin) composes in the row's label cell as typing does.
+    void anInputMethodComposesTheName() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01");
+        GridUnderTest test;
+        test.Show({&zones});
+        test.grid.setFocus();
+        test.grid.setCurrentIndex(test.Cell(0, TLabelGridModel::ColumnNumber));
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("\u5927\u95E8"));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &composed);
+        QVERIFY(test.Editor());
+        QCOMPARE(test.grid.FocusedColumn(), int(TLabelGridModel::ColumnLabelName));
+        QCOMPARE(test.Editor()->text(), QStringLiteral("\u5927\u95E8"));
+    }
+
+    // A screen reader tells the label cell's counter as its description, and the open
+    // editor's as it changes, named by the label it edits.
+    void theLabelCellTellsItsCounter() {
+        LabelTab zones;
+        zones.Add(1, "Zone 01", u"Hall");
+        GridUnderTest test;
+        test.Show({&zones});
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&test.grid);
+        QVERIFY(grid && grid->tableInterface());
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(0, TLabelGridModel::ColumnLabelName);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Hall"));
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("4 of 8 characters"));
+        test.Click(0, TLabelGridModel::ColumnLabelName);
+        QLineEdit* editor = test.Editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->accessibleName(), QStringLiteral("Zone 01"));
+        QCOMPARE(editor->accessibleDescription(), QStringLiteral("4 of 8 characters"));
+        QTest::keyClicks(editor, QStringLiteral("way"));
+        QCOMPARE(editor->accessibleDescription(), QStringLiteral("3 of 8 characters"));
     }
 
     void theHiddenStatusColumnCarriesTheFlag() {

@@ -10,6 +10,8 @@
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
+#include "ui/main/MainFileDialogs.h"
+#include "ui/reports/FormReportPreview.h"
 #include "ui/start/FormAboutBox.h"
 #include "ui/start/FormChangeFileSetupMessage.h"
 #include "ui/start/FormEditFileSetup.h"
@@ -33,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -201,6 +204,55 @@ QStringList StepStatuses(int count) {
     return statuses;
 }
 
+// The widget a person's key reaches: an open menu, else the widget with the focus.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::focusWidget();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = KeyTarget();
+    QVERIFY2(target, "no widget has the keyboard");
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Types the text key by key: a key may move the focus (the first letter of a name opens
+// the grid's editor), and the next goes where the focus went.
+void Type(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = KeyTarget();
+        QVERIFY2(target, "no widget has the keyboard");
+        QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+// Shows a window and waits until it is the active one, as a window opening does.
+bool ShowActive(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
+// Counts the mouse's button events anywhere in the program.
+class TMouseWatch : public QObject {
+public:
+    TMouseWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TMouseWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Events = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick)
+            ++Events;
+        return false;
+    }
+};
+
 } // namespace
 
 class MainErrandTest : public QObject {
@@ -294,6 +346,126 @@ private slots:
         QCOMPARE(errand.ProductPane(), QStringLiteral("QZ80 | KAV | Chinese"));
         QVERIFY(!restarted.Document().Modified());
         QCOMPARE(errand.messages.size(), 1);
+    }
+
+    // The errand by keyboard alone, without a single mouse event: Getting Started makes a
+    // new document, names are typed in two tabs, the last undone, one found, the document
+    // saved and transferred to the card, the Print window opens the preview, which pages
+    // down and closes, and the program ends.
+    void theWholeErrandByKeyboardAlone() {
+        TErrand errand;
+        TMouseWatch mouse;
+        const QString saved = QDir(Q(errand.environment.DocumentsFolder())).filePath(QStringLiteral("Lobby.mtl"));
+
+        // Getting Started: Down to the New page, Alt+P to the panel type, Down to KAV,
+        // Alt+N for New.
+        errand.gettingStarted = [&](TfrmGettingStarted& start) {
+            QVERIFY(ShowActive(start));
+            QCOMPARE(KeyTarget()->objectName(), QStringLiteral("vstPages"));
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Down);
+            QCOMPARE(start.CurrentPage(), TfrmGettingStarted::pgNew);
+            Press(Qt::Key_P, Qt::AltModifier);
+            QCOMPARE(KeyTarget()->objectName(), QStringLiteral("cmbPanel"));
+            Press(Qt::Key_Down);
+            Press(Qt::Key_N, Qt::AltModifier);
+            QTRY_VERIFY(!start.isVisible());
+        };
+        QVERIFY(errand.Start());
+        TfrmMain& main = *errand.window;
+        QCOMPARE(errand.opened, QStringList{QStringLiteral("nomenta::TfrmGettingStarted")});
+        QCOMPARE(main.CurrentFileName(), QStringLiteral("Untitled.mtl"));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+
+        // A name in the areas: the grid has the keyboard, and typing starts the name.
+        QCOMPARE(KeyTarget(), static_cast<QWidget*>(&main.Grid(1)));
+        Type(QStringLiteral("Lobby"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!main.Grid(1).IsEditing());
+        QCOMPARE(Q(errand.Label(TLabelCategory::KAVArea, 0).LabelName()), QStringLiteral("Lobby"));
+        // The next tab, and a name in the users.
+        Press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(errand.Tabs().currentIndex(), 1);
+        QCOMPARE(KeyTarget(), static_cast<QWidget*>(&main.Grid(2)));
+        Type(QStringLiteral("Ann"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!main.Grid(2).IsEditing());
+        QCOMPARE(Q(errand.Label(TLabelCategory::KAVUser, 0).LabelName()), QStringLiteral("Ann"));
+        // Undo takes the user's name back.
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(Q(errand.Label(TLabelCategory::KAVUser, 0).LabelName()) != QStringLiteral("Ann"));
+        QCOMPARE(Q(errand.Label(TLabelCategory::KAVArea, 0).LabelName()), QStringLiteral("Lobby"));
+
+        // Find: Ctrl+F to the box, the text and Enter; the hit's tab shows.
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(KeyTarget()->objectName(), QStringLiteral("cbxSearch"));
+        Type(QStringLiteral("obb"));
+        Press(Qt::Key_Return);
+        QCOMPARE(errand.Tabs().currentIndex(), 0);
+        QCOMPARE(main.findChild<QToolButton*>("btnFindResultCount")->text(), QStringLiteral("1/1"));
+
+        // Ctrl+S saves the new document where the save dialog says.
+        SetNextFileDialogAnswerForTests([&](const TFileDialogRequest&) { return saved; });
+        Press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo(saved).isFile());
+        QCOMPARE(main.CurrentFileName(), saved);
+        QVERIFY(!main.Document().Modified());
+
+        // File > Transfer by its letters; Enter transfers to the card the window chose,
+        // and Enter on the finished progress window's button closes both.
+        errand.cardWindow = [&](TfrmSelectSDCard& cardWindow) {
+            QVERIFY(ShowActive(cardWindow));
+            QCOMPARE(cardWindow.SelectedDrive(), Q(errand.cardRoot));
+            Press(Qt::Key_Return);
+            TfrmTransfertProgress* progress = cardWindow.ProgressWindow();
+            QVERIFY(progress);
+            QTRY_VERIFY_WITH_TIMEOUT(progress->Finished, kTransferTimeoutMs);
+            QVERIFY(progress->Succeeded);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(progress));
+            Press(Qt::Key_Return);
+            QTRY_VERIFY(!cardWindow.ProgressWindow());
+            QTRY_VERIFY(!cardWindow.isVisible());
+        };
+        Press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        Press(Qt::Key_T);
+        QCOMPARE(errand.opened.last(), QStringLiteral("nomenta::TfrmSelectSDCard"));
+        QVERIFY(QFileInfo(errand.ModelFolder() + QStringLiteral("Label/UL08.UBL")).isFile());
+        QCOMPARE(main.CurrentFileName(), errand.ModelFolder() + QStringLiteral("Lobby.mtl"));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+
+        // Ctrl+P: the Print window has the keyboard in its list; Alt+V previews. The preview
+        // starts on its page view, Page Down turns the page, Escape closes it.
+        int previewPage = 0;
+        errand.otherWindow = [&](QDialog& selection) {
+            QCOMPARE(QString::fromLatin1(selection.metaObject()->className()),
+                     QStringLiteral("nomenta::TfrmReportSelection"));
+            QVERIFY(ShowActive(selection));
+            QCOMPARE(KeyTarget()->objectName(), QStringLiteral("VSTItem"));
+            errand.otherWindow = [&](QDialog& window) {
+                auto* preview = qobject_cast<TReportPreviewForm*>(&window);
+                QVERIFY(preview);
+                QVERIFY(ShowActive(*preview));
+                QCOMPARE(KeyTarget()->objectName(), QStringLiteral("scrPage"));
+                Press(Qt::Key_PageDown);
+                previewPage = preview->CurrentPage();
+                Press(Qt::Key_Escape);
+                QTRY_VERIFY(!preview->isVisible());
+            };
+            Press(Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(!selection.isVisible());
+        };
+        Press(Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(errand.opened.last(), QStringLiteral("nomenta::TReportPreviewForm"));
+        QCOMPARE(previewPage, 2);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+
+        // Ctrl+Q ends the program: everything is on the card, nothing is asked.
+        errand.messages.clear();
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!main.isVisible());
+        QVERIFY(errand.messages.isEmpty());
+        QCOMPARE(mouse.Events, 0);
     }
 
     void theMainWindowHasTheKeyboardAfterEveryWindow_data() {

@@ -481,13 +481,13 @@ private slots:
         QTest::addColumn<QString>("undoDelete");
         QTest::addColumn<QString>("redoDelete");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("English") << kEnglishSystem << QStringList{"File", "&Edit", "Help"} << "&Undo"
+        QTest::newRow("English") << kEnglishSystem << QStringList{"&File", "&Edit", "&Help"} << "&Undo"
                                  << "&Undo Delete Label"
                                  << "&Redo Delete Label"
                                  << "main-edit-menu-english";
         QTest::newRow("Chinese") << kChineseSystem
-                                 << QStringList{QStringLiteral("文件"), QStringLiteral("编辑(&E)"),
-                                                QStringLiteral("帮助")}
+                                 << QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                                QStringLiteral("帮助(&H)")}
                                  << QStringLiteral("撤销(&U)") << QStringLiteral("撤销 删除标签(&U)")
                                  << QStringLiteral("重做 删除标签(&R)") << "main-edit-menu-chinese";
     }

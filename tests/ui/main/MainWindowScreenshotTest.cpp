@@ -11,11 +11,14 @@
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace nomenta;
@@ -58,6 +61,16 @@ private slots:
         QCoreApplication::processEvents();
         const QString path = SaveScreenshot(*window, name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
+        // A toolbar button that Tab reached shows the focus frame.
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.get()));
+        auto* save = window->findChild<QToolButton*>(QStringLiteral("btnSave"));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != save; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(save->hasFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(!SaveScreenshot(*window->findChild<QToolBar*>(QStringLiteral("tlbMain")), name + "-toolbar-focus")
+                     .isEmpty());
         // The File and Edit menus and the grid menu, with their icons.
         for (const char* menuName : {"mnuFile", "mnuEdit", "popupMenuVST"}) {
             auto* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));

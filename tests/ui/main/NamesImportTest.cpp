@@ -14,6 +14,7 @@
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,59 @@ private slots:
         });
         test.Trigger("ActImportNames");
         QCOMPARE(test.previews, 1);
+    }
+
+    // By keyboard alone: Tab goes through both tables to the buttons and back, Enter imports
+    // when there is something to import (and closes when there is not), Escape cancels.
+    void thePreviewIsWorkedByKeys_data() {
+        QTest::addColumn<bool>("withChanges");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter imports") << true << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Escape cancels") << true << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("Enter without changes closes") << false << int(Qt::Key_Return) << int(QDialog::Rejected);
+    }
+    void thePreviewIsWorkedByKeys() {
+        QFETCH(bool, withChanges);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        WindowUnderTest test;
+        TNamesImportPlan plan;
+        if (withChanges) {
+            TNamesChange change;
+            change.Line = 2;
+            change.Category = C::KAVZone;
+            change.Number = 1;
+            change.NewName = u"Hall";
+            plan.Changes.assign(40, change);
+        }
+        TRefusedNamesRow refused;
+        refused.Line = 3;
+        refused.Reason = TNamesRefusal::UnknownCategory;
+        refused.Category = "KAVGate";
+        plan.Refused.push_back(refused);
+        TfrmNamesImport preview(test.localisation, plan, QStringLiteral("names.csv"), test.window.get());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&preview));
+        QTableView* changes = Table(preview, "tblChanges");
+        changes->setFocus();
+        const auto press = [](int pressed) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(pressed)); };
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) {
+            press(Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        const QStringList expected = withChanges ? QStringList{"tblRefused", "btnOk", "btnCancel", "tblChanges"}
+                                                 : QStringList{"tblRefused", "btnCancel", "tblChanges", "tblRefused"};
+        QCOMPARE(visited, expected);
+        changes->setFocus();
+        press(key);
+        QTRY_VERIFY(!preview.isVisible());
+        QCOMPARE(preview.result(), result);
+        // OK reads its letter with Alt in every language.
+        QCOMPARE(preview.findChild<QPushButton*>(QStringLiteral("btnOk"))->text(), QStringLiteral("&Ok"));
     }
 
     void okCommitsTheNamesAndRefreshesTheGridAndCounters() {

@@ -3,9 +3,12 @@
 
 #include "ui/support/Screenshot.h"
 #include "ui/support/TestLanguages.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace nomenta;
@@ -117,22 +121,85 @@ private slots:
         QCOMPARE(PagePanel(window), QStringLiteral("Page %1/%1").arg(count));
         QCOMPARE(window.findChild<QListWidget*>("lstThumbnails")->currentRow(), count - 1);
 
-        QTest::keyClick(&window, Qt::Key_Home);
-        QCOMPARE(window.CurrentPage(), 1);
-        QTest::keyClick(&window, Qt::Key_PageDown);
-        QCOMPARE(window.CurrentPage(), 2);
-        QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(window.CurrentPage(), count);
-        QTest::keyClick(&window, Qt::Key_PageUp);
-        QCOMPARE(window.CurrentPage(), count - 1);
-        QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(window.CurrentPage(), 1);
-        QTest::keyClick(&window, Qt::Key_End);
-        QCOMPARE(window.CurrentPage(), count);
         window.findChild<QListWidget*>("lstThumbnails")->setCurrentRow(4);
         QCOMPARE(window.CurrentPage(), 5);
-        QTest::keyClick(&window, Qt::Key_Escape);
+    }
+
+    // The page keys reach the window from wherever the keyboard is, as a person presses
+    // them: sent to the widget that has the focus.
+    void pageKeysTurnPagesWhereverTheKeyboardIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("the page view, at the start") << QString();
+        QTest::newRow("the zoom box") << "cmbZoom";
+        QTest::newRow("the thumbnails") << "lstThumbnails";
+        QTest::newRow("a toolbar button") << "ActNextPage";
+    }
+    void pageKeysTurnPagesWhereverTheKeyboardIs() {
+        QFETCH(QString, focus);
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+        QCOMPARE(QApplication::focusWidget(), window.findChild<QWidget*>("scrPage"));
+        if (focus == "ActNextPage") {
+            auto* toolbar = window.findChild<QToolBar*>("tlbPreview");
+            toolbar->widgetForAction(window.findChild<QAction*>("ActNextPage"))->setFocus();
+        } else if (!focus.isEmpty()) {
+            window.findChild<QWidget*>(focus)->setFocus();
+        }
+        QVERIFY(QApplication::focusWidget());
+        const int count = window.PageCount();
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        press(Qt::Key_PageDown);
+        QCOMPARE(window.CurrentPage(), 2);
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(window.CurrentPage(), count);
+        press(Qt::Key_PageUp);
+        QCOMPARE(window.CurrentPage(), count - 1);
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(window.CurrentPage(), 1);
+        press(Qt::Key_End);
+        QCOMPARE(window.CurrentPage(), count);
+        press(Qt::Key_Home);
+        QCOMPARE(window.CurrentPage(), 1);
+        if (focus == "cmbZoom") {
+            // The zoom box keeps Up and Down to itself: neither the page nor the zoom moves.
+            press(Qt::Key_Down);
+            QCOMPARE(window.CurrentPage(), 1);
+            QCOMPARE(window.Zoom(), 75);
+        }
+        press(Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    void ctrlSSavesAndCtrlPPrints() {
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        int saveAsked = 0;
+        window.AskSaveFile = [&]() -> std::optional<std::pair<QString, int>> {
+            ++saveAsked;
+            return std::nullopt;
+        };
+        QStringList opened;
+        SetModalRunnerForTests([&](QDialog& dialog) {
+            opened << QString::fromLatin1(dialog.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saveAsked, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        SetModalRunnerForTests({});
+        QCOMPARE(opened, QStringList{QStringLiteral("QPrintDialog")});
     }
 
     void saveFormatsInOrderWithRtfFirstChosen() {

@@ -4,8 +4,10 @@
 #include "ui/support/TestLanguages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -134,6 +136,55 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QVERIFY(!window.PrintRequested());
+    }
+
+    // By keyboard alone: Tab reaches every button and the list, Space toggles the focused
+    // category, and each button answers its letter with Alt.
+    void everyButtonByTabAndByItsLetter_data() {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("Alt+V previews") << int(Qt::Key_V) << int(QDialog::Accepted) << false;
+        QTest::newRow("Alt+P prints") << int(Qt::Key_P) << int(QDialog::Accepted) << true;
+        QTest::newRow("Alt+L closes") << int(Qt::Key_L) << int(QDialog::Rejected) << false;
+    }
+    void everyButtonByTabAndByItsLetter() {
+        QFETCH(int, letter);
+        QFETCH(int, result);
+        QFETCH(bool, print);
+        const test::TTestLanguages languages(test::EnglishUnitedStates);
+        TfrmReportSelection window(languages.State, pfKAV);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        QSet<QString> reached;
+        for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            press(Qt::Key_Tab);
+        }
+        for (const char* name : {"btnPreview", "btnPrint", "btnUncheckAll", "btnCheckAll", "VSTItem", "btnClose"})
+            QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+
+        auto* list = window.findChild<QTreeWidget*>("VSTItem");
+        list->setFocus();
+        press(Qt::Key_Home);
+        press(Qt::Key_Space);
+        QCOMPARE(Checked(window), (QList<int>{1, 2, 3, 4, 5, 7, 8, 9}));
+        press(Qt::Key_Space);
+        QCOMPARE(Checked(window).size(), 9);
+        press(Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(Checked(window), QList<int>{});
+        press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(Checked(window).size(), 9);
+
+        press(Qt::Key(letter), Qt::AltModifier);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.result(), result);
+        QCOMPARE(window.PrintRequested(), print);
     }
 
     void screenshots_data() {

@@ -9,6 +9,8 @@
 #include "ui/support/Screenshot.h"
 #include "ui/support/TestLanguages.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -234,6 +236,50 @@ private slots:
         QCOMPARE(setup.PanelBox()->currentText(), entry);
         QCOMPARE(setup.Window->ChosenPanelFamily(), chosen);
         QCOMPARE(setup.Main.Calls, QStringList());
+    }
+
+    // The link takes the keyboard focus by Tab, opens with Enter or Space, and reads as a
+    // link that can be pressed.
+    void whatsThisByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void whatsThisByKeyboard() {
+        QFETCH(int, key);
+        TSetupCase setup(english_.State, pfKAV);
+        QVERIFY(QTest::qWaitForWindowExposed(&*setup.Window));
+        setup.Window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&*setup.Window));
+        int shown = 0;
+        TfrmViewProduct::SetNextAnswerForTests([&shown](TfrmViewProduct&) {
+            ++shown;
+            return pfDLNX;
+        });
+        auto* link = setup.Window->findChild<TLinkLabel*>(QStringLiteral("lblWhatsThis"));
+        for (int i = 0; i < 6 && QApplication::focusWidget() != link; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(link));
+        // The link shows that it has the keyboard.
+        QVERIFY(!test::SaveScreenshot(*setup.Window, QStringLiteral("edit-file-setup-link-focus")).isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(shown, 1);
+        QCOMPARE(setup.PanelBox()->currentText(), QStringLiteral("DL/NX"));
+        // The window stays open: Enter on the link is not OK.
+        QVERIFY(setup.Window->isVisible());
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("What's this?"));
+        QVERIFY(accessible->state().focusable);
+        QVERIFY(accessible->actionInterface());
+        TfrmViewProduct::SetNextAnswerForTests([&shown](TfrmViewProduct&) {
+            ++shown;
+            return pfKAV;
+        });
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shown, 2);
+        QCOMPARE(setup.PanelBox()->currentText(), QStringLiteral("KAV"));
     }
 
     void questionInChinese() {

@@ -11,11 +11,14 @@
 #include "ui/support/Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -256,6 +259,89 @@ private slots:
         const int order = window_->SortOrder();
         window_->HeaderClicked(colDefault);
         QCOMPARE(int(window_->SortOrder()), order);
+    }
+
+    // The Enter that dismisses "Text not found" is released in the search box again; the
+    // box searches on a press it saw, so the release alone asks nothing more.
+    void theEnterThatClosedTextNotFoundDoesNotSearchAgain() {
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
+        QLineEdit* box = window_->OpenSearchBox(colDefault);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        int notices = 0;
+        TfrmLanguageTranslation::SetAnswererForTests([&](const TTranslationPrompt& prompt) {
+            prompts_.push_back(prompt);
+            // The key's release lands where the keyboard is when the notice has gone.
+            if (++notices < 5)
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+            return TTranslationAnswer{QMessageBox::Ok, {}};
+        });
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("no such text anywhere"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(notices, 1);
+        QCOMPARE(prompts_.back().Text, QStringLiteral("Text not found"));
+        QVERIFY(box->isVisible());
+    }
+
+    // Every command of the window by keyboard: the search box of the focused column with
+    // Ctrl+F, Space on a status, Ctrl+S to save, Escape to close with the unsaved question.
+    void theWindowIsWorkedByKeys() {
+        // The File menu and its items have their letters with Alt.
+        auto* bar = window_->findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+        QCOMPARE(bar->actions().value(0)->text(), QStringLiteral("&File"));
+        QStringList items;
+        for (QAction* action : bar->actions().value(0)->menu()->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, (QStringList{"&New", "&Open", "&Save", "Save &As", "E&xit"}));
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        const int row = RowOf(201);
+        window_->Grid().setFocus();
+        window_->Grid().setCurrentIndex(window_->Model().index(row, colStatus));
+        const int status = window_->Model().Entry(row).Status();
+        press(Qt::Key_Space);
+        QCOMPARE(int(window_->Model().Entry(row).Status()), NextStatus(status));
+        const QModelIndex statusCell = window_->Model().index(row, colStatus);
+        QCOMPARE(statusCell.data(Qt::AccessibleTextRole).toString(),
+                 window_->Model().StatusNames[static_cast<std::size_t>(NextStatus(status))]);
+        QVERIFY(!statusCell.data(Qt::AccessibleTextRole).toString().isEmpty());
+
+        window_->Grid().setCurrentIndex(window_->Model().index(row, colDefault));
+        press(Qt::Key_F, Qt::ControlModifier);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("edtSearch"));
+        QCOMPARE(box->accessibleName(), QStringLiteral("Find: Default String"));
+        QTest::keyClicks(box, QStringLiteral("Zone"));
+        press(Qt::Key_Return);
+        QCOMPARE(window_->SearchColumn(), int(colDefault));
+        QVERIFY(window_->LastFoundRow() >= 0);
+
+        QLineEdit* editor = EditRow(row);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Qu"));
+        press(Qt::Key_Return);
+        QVERIFY(window_->HasChanges());
+        const QString before = ReadText(Chinese());
+        press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window_->HasChanges());
+        QVERIFY(ReadText(Chinese()) != before);
+
+        SetTranslation(row, QStringLiteral("again"));
+        prompts_.clear();
+        Answer(QMessageBox::Cancel);
+        press(Qt::Key_Escape);
+        QCOMPARE(prompts_.size(), std::size_t(1));
+        QCOMPARE(prompts_[0].Text, QStringLiteral("Do you want to save the change you made?"));
+        QVERIFY(window_->isVisible());
+        Answer(QMessageBox::No);
+        press(Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
     }
 
     void saveAsOntoAnExistingFile_data() {

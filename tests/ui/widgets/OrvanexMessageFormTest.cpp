@@ -240,20 +240,27 @@ private slots:
         QCOMPARE(answer, 2);
     }
 
-    void escapeDoesNotAnswer() {
-        bool stillOpen = false;
+    void escapeActsAsTheCloseBox_data() {
+        QTest::addColumn<bool>("withButtons");
+        QTest::newRow("Save changes?") << true;
+        QTest::newRow("no buttons") << false;
+    }
+    // Escape, from whichever button has the focus, closes the box as its close box does.
+    void escapeActsAsTheCloseBox() {
+        QFETCH(bool, withButtons);
         const int answer = AnswerModalBox(
             [&](TOrvanexMessageForm& box) {
-                QTest::keyClick(&box, Qt::Key_Escape);
-                stillOpen = box.isVisible();
-                ButtonOf(box, "No")->click();
+                box.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), &box);
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : &box, Qt::Key_Escape);
+                QTRY_VERIFY(!box.isVisible());
             },
-            [] {
-                return ShowMessageBox(nullptr, "Save changes?", "Touchscreen Nomenta", mkConfirmation, YesNoCancel, {},
-                                      EnglishFont);
+            [&] {
+                return ShowMessageBox(nullptr, "Save changes?", "Touchscreen Nomenta", mkConfirmation,
+                                      withButtons ? YesNoCancel : std::vector<TMessageButton>{}, {}, EnglishFont);
             });
-        QVERIFY(stillOpen);
-        QCOMPARE(answer, 7);
+        QCOMPARE(answer, 2);
     }
 
     void keysPressTheFocusedButton_data() {
