@@ -61,6 +61,19 @@ std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& do
     return result;
 }
 
+TCliDocument::TCliDocument(TCliIo io) : io_(io), localisation_(io), document_(localisation_.State()) {}
+
+int TCliDocument::Load(const std::string& path) {
+    if (localisation_.Failed())
+        return ExitLanguageFiles;
+    const std::optional<TLoadResult> loaded = LoadDocument(path, document_, io_);
+    if (!loaded)
+        return ExitUsage;
+    if (loaded->Content != TFileContent::Document)
+        return NotADocument(io_);
+    return ExitOk;
+}
+
 int NotADocument(TCliIo io) {
     io.err << "Cannot open Nomenta file.\n";
     return ExitNotADocument;

@@ -37,6 +37,25 @@ private:
     bool failed_ = false;
 };
 
+// The label document a command works on, read with the localisation that TCliLocalisation
+// starts: default label words and the code page of the names' card codes come from it.
+class TCliDocument {
+public:
+    explicit TCliDocument(TCliIo io);
+    // Loads the label file. ExitOk when it holds a label document; otherwise the code the
+    // command exits with, the reason told on io.err: ExitLanguageFiles, ExitUsage (the
+    // file cannot be read) or ExitNotADocument.
+    int Load(const std::string& path);
+
+    TMTDataFile& Document() { return document_; }
+    const TLocalisation& Localisation() const { return localisation_.State(); }
+
+private:
+    TCliIo io_;
+    TCliLocalisation localisation_;
+    TMTDataFile document_;
+};
+
 // The panel family named on the command line: "kav" or "dlnx".
 bool ParsePanelFamilyName(const std::string& name, TPanelFamily& family);
 

@@ -1,4 +1,5 @@
 #include "base/Utf8.h"
+#include "card/CardComparison.h"
 #include "card/CardImport.h"
 #include "card/CardStatus.h"
 #include "card/CardTransfer.h"
@@ -88,15 +89,10 @@ int RunTransfer(std::span<const std::string> args, TCliIo io) {
     const std::string& file = args[0];
     const std::string& root = args[1];
     // The label language's code page ("Chinese.lan": 936) gives the names their card codes.
-    const TCliLocalisation localisation(io);
-    if (localisation.Failed())
-        return ExitLanguageFiles;
-    TMTDataFile document(localisation.State());
-    const std::optional<TLoadResult> loaded = LoadDocument(file, document, io);
-    if (!loaded)
-        return ExitUsage;
-    if (loaded->Content != TFileContent::Document)
-        return NotADocument(io);
+    TCliDocument loadedFile(io);
+    if (const int loaded = loadedFile.Load(file); loaded != ExitOk)
+        return loaded;
+    TMTDataFile& document = loadedFile.Document();
 
     // As the transfer window offers only cards judged compatible with the document.
     TRemovableDrive drive;
@@ -144,6 +140,44 @@ int RunImport(std::span<const std::string> args, TCliIo io) {
     return ExitOk;
 }
 
+int RunDiff(std::span<const std::string> args, TCliIo io) {
+    const TCliCommand& command = *FindCommand("card");
+    if (args.size() != 2)
+        return UsageError(command, "card diff needs a label file and a card folder", io);
+    TCliDocument file(io);
+    if (const int loaded = file.Load(args[0]); loaded != ExitOk)
+        return loaded;
+    const TMTDataFile& document = file.Document();
+
+    // Only the card's files are read: a copy of a card in any folder can be compared.
+    const TCardComparison comparison = CompareWithCard(document, args[1]);
+    if (!comparison.CardFound) {
+        io.err << "nomenta-cli: " << args[1] << " holds no touchscreen folder (QZ80 or QZ60)\n";
+        return ExitCardNotOk;
+    }
+    if (comparison.CardInfo && comparison.CardInfo->Family != document.PanelFamily()) {
+        io.err << "nomenta-cli: the card does not serve " << PanelFamilyName(document.PanelFamily())
+               << " panels, as the document does\n";
+        return ExitCardNotOk;
+    }
+    for (const TCardDifference& difference : comparison.Differences)
+        io.out << CardDifferenceLine(difference) << "\n";
+    if (!comparison.HoldsLabelFiles)
+        io.err << "nomenta-cli: the card holds no label files yet\n";
+    switch (comparison.LabelSet) {
+    case TCardLabelSet::OtherDocument:
+        io.err << "nomenta-cli: this card holds names written from another label file\n";
+        break;
+    case TCardLabelSet::Unreadable:
+        io.err << "nomenta-cli: the card's label.ini cannot be read or holds no GUID\n";
+        break;
+    case TCardLabelSet::None:
+    case TCardLabelSet::ThisDocument:
+        break;
+    }
+    return comparison.Differences.empty() ? ExitOk : ExitCardDiffers;
+}
+
 } // namespace
 
 int RunCard(std::span<const std::string> args, TCliIo io) {
@@ -160,6 +194,8 @@ int RunCard(std::span<const std::string> args, TCliIo io) {
         return RunTransfer(rest, io);
     if (sub == "import")
         return RunImport(rest, io);
+    if (sub == "diff")
+        return RunDiff(rest, io);
     return UsageError(command, "unknown card subcommand '" + sub + "'", io);
 }
 

@@ -95,15 +95,10 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
     if (!exportPath.empty() && std::filesystem::equivalent(Utf8Path(file), Utf8Path(exportPath), sameError))
         return UsageError(command, "the output \"" + exportPath + "\" is the label file itself", io);
 
-    const TCliLocalisation localisation(io);
-    if (localisation.Failed())
-        return ExitLanguageFiles;
-    TMTDataFile document(localisation.State());
-    const auto loaded = LoadDocument(file, document, io);
-    if (!loaded)
-        return ExitUsage;
-    if (loaded->Content != TFileContent::Document)
-        return NotADocument(io);
+    TCliDocument loadedFile(io);
+    if (const int loaded = loadedFile.Load(file); loaded != ExitOk)
+        return loaded;
+    TMTDataFile& document = loadedFile.Document();
     return exportPath.empty() ? Import(document, file, importPath, io) : Export(document, exportPath, io);
 }
 

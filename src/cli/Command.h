@@ -20,6 +20,8 @@ enum ExitCode : int {
     ExitUnknownText = 7,    // no text has that number
     ExitLanguageFiles = 8,  // a language file the command needs could not be loaded
     ExitEmptyReport = 9,    // report: the chosen categories hold no labels; nothing was written
+    ExitLabelFindings = 10, // check: labels the touchscreen would show wrongly
+    ExitCardDiffers = 11,   // card diff: the card does not hold the document's names
 };
 
 struct TCliIo {

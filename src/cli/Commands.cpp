@@ -25,9 +25,19 @@ const std::array kCommands{
                 "name ends in .xlsx (any case) is an Excel workbook instead (its first sheet on import): the same "
                 "columns category, number, name.",
                 RunNames},
-    TCliCommand{"card", "nomenta-cli card list | judge ROOT [--family kav|dlnx] | transfer FILE.mtl ROOT | import ROOT",
+    TCliCommand{"check", "nomenta-cli check FILE.mtl",
+                "Checks the labels of the document's panel family for what the touchscreen would show wrongly and "
+                "prints one line per finding (KAVZone 2: \"Gate\" is also zone 1): names the same as another of "
+                "their category, names longer than a card record, characters the card cannot carry, blanks at "
+                "either end, and labels marked done without a name.",
+                RunCheck},
+    TCliCommand{"card",
+                "nomenta-cli card list | judge ROOT [--family kav|dlnx] | transfer FILE.mtl ROOT | import ROOT | "
+                "diff FILE.mtl ROOT",
                 "Lists removable drives with their card verdict, judges a folder as a card, transfers a label "
-                "document onto a card, or tells what an import from a card would open.",
+                "document onto a card, tells what an import from a card would open, or prints the names a "
+                "transfer would change on a card, one line per label (KAVZone 2: \"Zone 002\" -> \"Gate\"; "
+                "(none) where the card or the document has no name), with notes on the card on stderr.",
                 RunCard},
     TCliCommand{"lan", "nomenta-cli lan check FILE.lan [--master ENU_Orvanex.lan]",
                 "Checks every translation of a language file against its English master (place markers, \"&\" "
@@ -51,14 +61,17 @@ int RunHelp(std::span<const std::string>, TCliIo io) {
               "  1  the document could not be saved\n"
               "  2  a wrong argument, or a missing or unreadable file\n"
               "  3  the file is not a label document (for lan check: not a language file)\n"
-              "  4  the card was judged other than compatible\n"
+              "  4  the card was judged other than compatible (card diff: no touchscreen folder on it, or it "
+              "serves the other panel type)\n"
               "  5  the card transfer did not complete\n"
               "  6  lan check: some translations fail their checks\n"
               "  7  no text has that number\n"
               "  8  a language file could not be loaded (\"Error loading default file...\"); commands that "
               "need the texts stop\n"
               "  9  report: the chosen categories hold no labels, so there is nothing to print; no file is "
-              "written\n";
+              "written\n"
+              "  10 check: some labels have findings\n"
+              "  11 card diff: the card does not hold the document's names\n";
     return ExitOk;
 }
 

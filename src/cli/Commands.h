@@ -11,6 +11,7 @@ int RunNew(std::span<const std::string> args, TCliIo io);
 int RunDump(std::span<const std::string> args, TCliIo io);
 int RunHeader(std::span<const std::string> args, TCliIo io);
 int RunNames(std::span<const std::string> args, TCliIo io);
+int RunCheck(std::span<const std::string> args, TCliIo io);
 int RunCard(std::span<const std::string> args, TCliIo io);
 int RunLan(std::span<const std::string> args, TCliIo io);
 int RunReport(std::span<const std::string> args, TCliIo io);

@@ -189,13 +189,28 @@ void TMTDataFile::TakeLoadedFrom(TMTDataFile& loaded) {
     if (&loaded == this)
         return;
     AssignFrom(loaded, true);
+    EarlierLabelSetIDs = std::move(loaded.EarlierLabelSetIDs);
+    loaded.EarlierLabelSetIDs.clear();
     for (std::size_t i = 0; i < lists_.size(); ++i)
         lists_[i]->TakeLabelsOf(*loaded.lists_[i]);
 }
 
 void TMTDataFile::RenewLabelSetIDForSave() {
-    if (Modified() || LabelSetID.IsNull())
-        LabelSetID = TGUID::Create();
+    if (!Modified() && !LabelSetID.IsNull())
+        return;
+    if (!LabelSetID.IsNull())
+        EarlierLabelSetIDs.push_back(LabelSetID);
+    LabelSetID = TGUID::Create();
+}
+
+bool TMTDataFile::HadLabelSetID(const TGUID& id) const {
+    return !id.IsNull() && (id == LabelSetID || std::find(EarlierLabelSetIDs.begin(), EarlierLabelSetIDs.end(), id) !=
+                                                    EarlierLabelSetIDs.end());
+}
+
+void TMTDataFile::StartNewLabelSet() {
+    LabelSetID = TGUID();
+    EarlierLabelSetIDs.clear();
 }
 
 } // namespace nomenta

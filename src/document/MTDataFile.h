@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nomenta {
 
@@ -107,7 +108,8 @@ public:
     // Otherwise as LoadFromStream, whose result it returns.
     bool LoadFromFile(const std::string& path);
     // Takes over what a load gave another document: the labels of all 19 lists, the
-    // panel family, the language, the versions, MaxLabelLength, Reserved and LabelSetID.
+    // panel family, the language, the versions, MaxLabelLength, Reserved, LabelSetID and
+    // EarlierLabelSetIDs.
     // That document's lists are left empty. Raises nothing and leaves Modified as it is;
     // the taken labels report their changes to this document's lists from then on. A
     // file is read into a document of its own this way and taken over only when the
@@ -124,8 +126,18 @@ public:
     // The identity of the saved label set; a modified document gets a new one when saved.
     TGUID LabelSetID;
     // Before a save: a modified document, or one without identity, gets a new
-    // LabelSetID, so the touchscreen can tell a changed label set by it.
+    // LabelSetID, so the touchscreen can tell a changed label set by it. The old one is
+    // kept among EarlierLabelSetIDs.
     void RenewLabelSetIDForSave();
+    // The identities this document had before saves renewed it, since it was made, opened
+    // or given a new label set: a card written from an earlier save still holds one. Kept
+    // in memory only; TakeLoadedFrom takes the other document's (none after a load).
+    std::vector<TGUID> EarlierLabelSetIDs;
+    // Whether the label set with this identity was written from this document: its
+    // LabelSetID or an earlier one. Never for the all-zero GUID.
+    bool HadLabelSetID(const TGUID& id) const;
+    // A new document: no identity until its first save, none earlier.
+    void StartNewLabelSet();
 
     std::function<void(TMTDataFile& document, const TGUID& kindRead)> OnUnknownFileKind;
     std::function<void(TMTDataFile& document, TPanelFamily family)> OnPanelFamilyRead;

@@ -10,6 +10,7 @@ void TQZLabel::SetLabelName(const std::u16string& text) {
     if (text == labelName_)
         return;
     labelName_ = text;
+    loss_ = TNameLoss();
     MarkModified();
 }
 
@@ -18,8 +19,28 @@ void TQZLabel::CommitName(std::u16string_view text, std::uint8_t language) {
     // show still counts as a change of the document.
     SetLabelName(std::u16string(text));
     SetLabelName(TouchscreenName(text, language));
+    loss_.Blanked = BlankedCharacters(text, language);
     SetStatus(1);
 }
+
+namespace {
+
+// Goes through the characters of a Chinese label's text (a surrogate pair as one): put
+// gets each character's units and whether it has a GB2312 code.
+template <typename Put>
+void ForEachCharacter(std::u16string_view text, const Put& put) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool pair =
+            unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        // A lone surrogate has no GB2312 code either.
+        put(text.substr(i, pair ? 2 : 1), !pair && UnicodeToGB2312(unit) != 0);
+        if (pair)
+            ++i;
+    }
+}
+
+} // namespace
 
 std::u16string TouchscreenName(std::u16string_view text, std::uint8_t language) {
     if (language != LanguageChinese)
@@ -27,16 +48,24 @@ std::u16string TouchscreenName(std::u16string_view text, std::uint8_t language) 
     constexpr char16_t kIdeographicSpace = u'\u3000';
     std::u16string shown;
     shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const bool pair =
-            unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (pair)
-            ++i;
-        // A lone surrogate has no GB2312 code either.
-        shown += pair || UnicodeToGB2312(unit) == 0 ? kIdeographicSpace : unit;
-    }
+    ForEachCharacter(text, [&shown](std::u16string_view character, bool hasCode) {
+        if (hasCode)
+            shown += character;
+        else
+            shown += kIdeographicSpace;
+    });
     return shown;
+}
+
+std::u16string BlankedCharacters(std::u16string_view text, std::uint8_t language) {
+    std::u16string blanked;
+    if (language != LanguageChinese)
+        return blanked;
+    ForEachCharacter(text, [&blanked](std::u16string_view character, bool hasCode) {
+        if (!hasCode)
+            blanked += character;
+    });
+    return blanked;
 }
 
 void TQZLabel::AssignFrom(const TBaseObject& source, bool copyKind) {
@@ -45,6 +74,7 @@ void TQZLabel::AssignFrom(const TBaseObject& source, bool copyKind) {
         Number = label->Number;
         DefaultName = label->DefaultName;
         labelName_ = label->labelName_;
+        loss_ = label->loss_;
         status_ = label->status_;
         MaxLength = label->MaxLength;
     }

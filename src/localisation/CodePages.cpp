@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -150,7 +151,13 @@ class TCardValueTable {
 public:
     std::uint32_t Of(char16_t unit) {
         const std::size_t block = unit >> 8;
-        std::call_once(made_[block], [this, block] { MakeBlock(block); });
+        // The flag spares a made block the call into the once machinery: every unit of
+        // every name comes through here.
+        if (!ready_[block].load(std::memory_order_acquire))
+            std::call_once(made_[block], [this, block] {
+                MakeBlock(block);
+                ready_[block].store(true, std::memory_order_release);
+            });
         return values_[unit];
     }
 
@@ -159,6 +166,7 @@ private:
 
     std::vector<std::uint32_t> values_ = std::vector<std::uint32_t>(0x10000, kLongWay);
     std::array<std::once_flag, 0x100> made_;
+    std::array<std::atomic<bool>, 0x100> ready_{};
 };
 
 void TCardValueTable::MakeBlock(std::size_t block) {
@@ -282,20 +290,73 @@ std::size_t WriteCardName(std::u16string_view name, int codePage, std::span<std:
         const bool surrogate = platform::IsHighSurrogate(unit) || platform::IsLowSurrogate(unit);
         return table.Of(surrogate ? u'?' : unit);
     };
-    // The whole name is looked at before anything is written: a combining mark at its end
-    // can change a character that fits.
-    for (std::size_t i = 0; i < name.size();)
-        if (valueAt(i) == kLongWay)
-            return CopyCardBytes(EncodeCardText(WideToCodePage(name, codePage)), out);
+    // The whole name is looked at, also once out is full: a combining mark at its end can
+    // change a character that fits, and then the name goes the long way after all.
     std::size_t used = 0;
-    for (std::size_t i = 0; i < name.size() && used + 2 <= out.size();) {
+    for (std::size_t i = 0; i < name.size();) {
         const std::uint32_t value = valueAt(i);
-        if (value == kNoValue)
+        if (value == kLongWay)
+            return CopyCardBytes(EncodeCardText(WideToCodePage(name, codePage)), out);
+        if (value == kNoValue || used + 2 > out.size())
             continue;
         out[used++] = static_cast<std::uint8_t>(value & 0xFF);
         out[used++] = static_cast<std::uint8_t>(value >> 8);
     }
     return used;
+}
+
+namespace {
+
+// The characters of the 94 x 94 GB2312 places, by (row - 1) * 94 + (cell - 1).
+class TGB2312Characters {
+public:
+    TGB2312Characters() : characters_(94 * 94, 0) {
+        for (std::uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+            const std::uint16_t code = gb2312::CodeOf(static_cast<char16_t>(unit));
+            if (code != 0)
+                characters_[Place(code)] = static_cast<char16_t>(unit);
+        }
+    }
+    static bool IsCode(std::uint16_t code) {
+        const unsigned lead = code >> 8, trail = code & 0xFF;
+        return lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE;
+    }
+    static std::size_t Place(std::uint16_t code) {
+        return static_cast<std::size_t>(((code >> 8) - 0xA1) * 94 + ((code & 0xFF) - 0xA1));
+    }
+    char16_t Of(std::uint16_t code) const { return IsCode(code) ? characters_[Place(code)] : 0; }
+
+private:
+    std::vector<char16_t> characters_;
+};
+
+const TGB2312Characters& GB2312Characters() {
+    static const TGB2312Characters characters;
+    return characters;
+}
+
+} // namespace
+
+char16_t GB2312ToUnicode(std::uint16_t code) {
+    return GB2312Characters().Of(code);
+}
+
+std::u16string ReadCardName(std::span<const std::uint8_t> bytes) {
+    std::u16string name;
+    name.reserve(bytes.size() / 2);
+    const TGB2312Characters& characters = GB2312Characters();
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto value = static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (value == 0)
+            break;
+        if (value < 0x80) {
+            name += static_cast<char16_t>(value);
+            continue;
+        }
+        const char16_t character = characters.Of(value);
+        name += character != 0 ? character : u'\uFFFD';
+    }
+    return name;
 }
 
 int CodePageOfLanguage(int languageId) {

@@ -32,6 +32,16 @@ std::string EncodeCardText(std::string_view text);
 // a table made once from those two conversions, without converting the name.
 std::size_t WriteCardName(std::u16string_view name, int codePage, std::span<std::uint8_t> out);
 
+// The character of a GB2312 code (EUC-CN form), the inverse of the standard mapping
+// UnicodeToGB2312 holds: 0 for a code GB2312 gives no character. The full-width forms
+// of row 3 read back as themselves (0xA3C1 is U+FF21), not as ASCII.
+char16_t GB2312ToUnicode(std::uint16_t code);
+
+// The name a card record holds, as the touchscreen reads it: 16-bit values, low byte
+// first, up to 00 00 or the end of the bytes (an odd last byte is left out). A value
+// below 0x80 is that character, a GB2312 code its character, anything else U+FFFD.
+std::u16string ReadCardName(std::span<const std::uint8_t> bytes);
+
 // 936 for the Chinese language ids (1028, 1086, 2052, 3076, 4100, 5124), else 1252.
 int CodePageOfLanguage(int languageId);
 // The font character set of a code page (936 -> 134, 950 -> 136, ...), 0 for any other.

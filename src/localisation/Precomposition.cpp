@@ -13,7 +13,7 @@ using precomposition::kCompositions;
 
 int CombiningClass(char16_t unit) {
     if (unit >= 0x0300 && unit <= 0x036F)
-        return precomposition::kCombiningClass[unit - 0x0300];
+        return CombiningClassOfMark(unit);
     if (unit == 0x3099 || unit == 0x309A)
         return 8;
     return 0;
@@ -40,8 +40,8 @@ char16_t Compose(char16_t base, char16_t mark, int bit) {
 
 } // namespace
 
-bool IsCombiningMark(char16_t unit) {
-    return CombiningClass(unit) != 0;
+int CombiningClassOfMark(char16_t unit) {
+    return unit >= 0x0300 && unit <= 0x036F ? precomposition::kCombiningClass[unit - 0x0300] : 0;
 }
 
 std::u16string PrecomposeForCodePage(std::u16string_view text, int codePage) {

@@ -15,7 +15,16 @@ namespace nomenta {
 // Code pages without a table entry get the text back unchanged.
 std::u16string PrecomposeForCodePage(std::u16string_view text, int codePage);
 
-// Whether PrecomposeForCodePage may join the unit with the character before it.
-bool IsCombiningMark(char16_t unit);
+// The canonical combining class of a unit of U+0300..U+036F, 0 for one that does not
+// combine.
+int CombiningClassOfMark(char16_t unit);
+
+// Whether PrecomposeForCodePage may join the unit with the character before it. Inline:
+// names are gone through unit by unit, and hardly any unit is a mark.
+inline bool IsCombiningMark(char16_t unit) {
+    if (unit >= 0x0300 && unit <= 0x036F)
+        return CombiningClassOfMark(unit) != 0;
+    return unit == 0x3099 || unit == 0x309A;
+}
 
 } // namespace nomenta

@@ -549,6 +549,9 @@ TEST_P(SaveLabelSet, GivesAChangedDocumentANewIdentityAndClearsModified) {
     EXPECT_FALSE(document_.Modified());
     EXPECT_FALSE(document_.LabelSetID.IsNull());
     EXPECT_EQ(document_.LabelSetID != old, c.newIdentity);
+    // A card written before the save holds an identity the document had.
+    EXPECT_EQ(document_.HadLabelSetID(old), c.withIdentity);
+    EXPECT_FALSE(document_.HadLabelSetID(TGUID{}));
     // The file holds the identity the document now has.
     TLocalisation localisation;
     TMTDataFile reread(localisation);
@@ -561,6 +564,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveLabelSet,
                                          TSaveIdentityCase{"Modified", true, true, true},
                                          TSaveIdentityCase{"WithoutIdentity", false, false, true},
                                          TSaveIdentityCase{"ModifiedWithoutIdentity", true, false, true}));
+
+// The identities of earlier saves belong to the document they were made in: an opened
+// file and a new label set start without them.
+TEST_F(LabelFileTest, EarlierIdentitiesStayWithTheirDocument) {
+    document_.FillWithEnglishNames();
+    document_.SaveLabelSet(PathOf("first.mtl"));
+    const TGUID first = document_.LabelSetID;
+    document_.List(C::KAVArea).Items(0).SetLabelName(u"Changed");
+    document_.SaveLabelSet(PathOf("second.mtl"));
+    EXPECT_TRUE(document_.HadLabelSetID(first));
+    EXPECT_TRUE(document_.HadLabelSetID(document_.LabelSetID));
+
+    TLocalisation localisation;
+    TMTDataFile loaded(localisation);
+    ASSERT_TRUE(loaded.LoadFromFile(PathOf("second.mtl")));
+    EXPECT_FALSE(loaded.HadLabelSetID(first));
+    document_.TakeLoadedFrom(loaded);
+    EXPECT_FALSE(document_.HadLabelSetID(first));
+    EXPECT_TRUE(document_.HadLabelSetID(loaded.LabelSetID));
+
+    document_.StartNewLabelSet();
+    EXPECT_TRUE(document_.LabelSetID.IsNull());
+    EXPECT_FALSE(document_.HadLabelSetID(loaded.LabelSetID));
+}
 
 TEST_F(LabelFileTest, FailedSaveLabelSetLeavesTheDocumentModified) {
     document_.FillWithEnglishNames();

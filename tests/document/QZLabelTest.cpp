@@ -147,6 +147,7 @@ struct TTouchscreenNameCase {
     std::u16string Text;
     std::uint8_t Language;
     std::u16string Shown;
+    std::u16string Blanked; // what the commit notes as turned into blanks
     friend void PrintTo(const TTouchscreenNameCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -155,6 +156,7 @@ class TouchscreenNameTest : public testing::TestWithParam<TTouchscreenNameCase> 
 TEST_P(TouchscreenNameTest, ReplacesWhatTheTouchscreenCannotShow) {
     const TTouchscreenNameCase& c = GetParam();
     EXPECT_EQ(TouchscreenName(c.Text, c.Language), c.Shown);
+    EXPECT_EQ(BlankedCharacters(c.Text, c.Language), c.Blanked);
 }
 
 // A committed name is the shown form, and the label is done. An equal text marks nothing.
@@ -165,25 +167,30 @@ TEST_P(TouchscreenNameTest, CommitStoresTheShownNameAsDone) {
     EXPECT_EQ(label.LabelName(), c.Shown);
     EXPECT_EQ(label.Status(), 1);
     EXPECT_EQ(label.Modified(), !c.Shown.empty());
+    EXPECT_EQ(label.Loss().Blanked, c.Blanked);
+    EXPECT_TRUE(label.Loss().CutFrom.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TouchscreenNameTest,
     testing::Values(
-        TTouchscreenNameCase{"AsciiKept", u"Zone 1", LanguageChinese, u"Zone 1"},
-        TTouchscreenNameCase{"Gb2312Kept", u"\u524D\u95E8\u3000\uFFE5", LanguageChinese, u"\u524D\u95E8\u3000\uFFE5"},
-        TTouchscreenNameCase{"EuroBecomesSpace", u"A\u20ACB", LanguageChinese, u"A\u3000B"},
-        TTouchscreenNameCase{"BmpWithoutCode", u"\uAC00t\u0E01", LanguageChinese, u"\u3000t\u3000"},
-        TTouchscreenNameCase{"SurrogatePairIsOneSpace", u"A\U0001F600B", LanguageChinese, u"A\u3000B"},
-        TTouchscreenNameCase{"TwoPairsTwoSpaces", u"\U0001F600\U0001F601", LanguageChinese, u"\u3000\u3000"},
+        TTouchscreenNameCase{"AsciiKept", u"Zone 1", LanguageChinese, u"Zone 1", u""},
+        TTouchscreenNameCase{"Gb2312Kept", u"\u524D\u95E8\u3000\uFFE5", LanguageChinese, u"\u524D\u95E8\u3000\uFFE5",
+                             u""},
+        TTouchscreenNameCase{"EuroBecomesSpace", u"A\u20ACB", LanguageChinese, u"A\u3000B", u"\u20AC"},
+        TTouchscreenNameCase{"BmpWithoutCode", u"\uAC00t\u0E01", LanguageChinese, u"\u3000t\u3000", u"\uAC00\u0E01"},
+        TTouchscreenNameCase{"SurrogatePairIsOneSpace", u"A\U0001F600B", LanguageChinese, u"A\u3000B", u"\U0001F600"},
+        TTouchscreenNameCase{"TwoPairsTwoSpaces", u"\U0001F600\U0001F601", LanguageChinese, u"\u3000\u3000",
+                             u"\U0001F600\U0001F601"},
         TTouchscreenNameCase{"LoneHighSurrogate", std::u16string{u'A', char16_t(0xD83D), u'B'}, LanguageChinese,
-                             u"A\u3000B"},
-        TTouchscreenNameCase{"LoneLowSurrogate", std::u16string{u'A', char16_t(0xDE00)}, LanguageChinese, u"A\u3000"},
+                             u"A\u3000B", std::u16string(1, char16_t(0xD83D))},
+        TTouchscreenNameCase{"LoneLowSurrogate", std::u16string{u'A', char16_t(0xDE00)}, LanguageChinese, u"A\u3000",
+                             std::u16string(1, char16_t(0xDE00))},
         TTouchscreenNameCase{"HighSurrogateAtTheEnd", std::u16string{u'A', char16_t(0xD83D)}, LanguageChinese,
-                             u"A\u3000"},
-        TTouchscreenNameCase{"Empty", u"", LanguageChinese, u""},
-        TTouchscreenNameCase{"OtherLanguageKeepsAll", u"A\u20AC\U0001F600", LanguageArabicPersian,
-                             u"A\u20AC\U0001F600"}));
+                             u"A\u3000", std::u16string(1, char16_t(0xD83D))},
+        TTouchscreenNameCase{"Empty", u"", LanguageChinese, u"", u""},
+        TTouchscreenNameCase{"OtherLanguageKeepsAll", u"A\u20AC\U0001F600", LanguageArabicPersian, u"A\u20AC\U0001F600",
+                             u""}));
 
 TEST(QZLabel, CommitOfAnotherTextWithTheSameShownNameIsAChange) {
     TQZLabel label;
@@ -194,6 +201,29 @@ TEST(QZLabel, CommitOfAnotherTextWithTheSameShownNameIsAChange) {
     label.CommitName(u"A\u20ACB", LanguageChinese);
     EXPECT_TRUE(label.Modified());
     EXPECT_EQ(label.LabelName(), u"A\u3000B");
+}
+
+// What a name lost belongs to that name: another name forgets it, the same name keeps it,
+// and a copy of the label takes it along.
+TEST(QZLabel, TheLossGoesWithTheName) {
+    TQZLabel label;
+    label.CommitName(u"Gate\u20AC", LanguageChinese);
+    label.SetLoss({u"Gate 12345", label.Loss().Blanked});
+    const TNameLoss loss{u"Gate 12345", u"\u20AC"};
+    EXPECT_EQ(label.Loss(), loss);
+    label.SetLabelName(u"Gate\u3000");
+    EXPECT_EQ(label.Loss(), loss);
+
+    TQZLabel copy;
+    copy.AssignFrom(label, false);
+    EXPECT_EQ(copy.Loss(), loss);
+
+    label.SetLabelName(u"Gate");
+    EXPECT_TRUE(label.Loss().Empty());
+    EXPECT_EQ(copy.Loss(), loss);
+    // A commit without such characters leaves nothing blanked.
+    copy.CommitName(u"Gate\u3000", LanguageChinese);
+    EXPECT_TRUE(copy.Loss().Blanked.empty());
 }
 
 TEST(BaseObject, SettingModifiedRaisesEachTimeClearingNever) {

@@ -129,6 +129,41 @@ INSTANTIATE_TEST_SUITE_P(
                               Bytes({0, 0})}), // 0xB041 is a GBK-only character
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- GB2312ToUnicode and ReadCardName ----
+
+// Every character of the table reads back from its code; the places between give none.
+TEST(GB2312ToUnicode, IsTheInverseOfTheTable) {
+    int characters = 0;
+    for (std::uint32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+        const std::uint16_t code = UnicodeToGB2312(static_cast<char16_t>(unit));
+        if (code == 0)
+            continue;
+        ++characters;
+        EXPECT_EQ(GB2312ToUnicode(code), static_cast<char16_t>(unit)) << std::hex << unit;
+    }
+    EXPECT_EQ(characters, 7445);
+    EXPECT_EQ(GB2312ToUnicode(0xA3C1), u'\uFF21');
+    EXPECT_EQ(GB2312ToUnicode(0xA1A1), u'\u3000');
+    EXPECT_EQ(GB2312ToUnicode(0xAAA1), 0); // row 10 is empty
+    EXPECT_EQ(GB2312ToUnicode(0x4100), 0);
+    EXPECT_EQ(GB2312ToUnicode(0xA1FF), 0);
+}
+
+TEST(ReadCardName, ReadsUpToTheEndOfTheName) {
+    const auto read = [](std::initializer_list<std::uint8_t> bytes) {
+        const std::vector<std::uint8_t> record(bytes);
+        return ReadCardName(record);
+    };
+    EXPECT_EQ(read({0x41, 0, 0xD0, 0xD6, 0x20, 0, 0, 0, 0x42, 0}), u"A\u4E2D ");
+    EXPECT_EQ(read({0x41, 0, 0x42, 0}), u"AB"); // a full record has no end mark
+    EXPECT_EQ(read({0x41, 0, 0x42}), u"A");     // half a value is none
+    EXPECT_EQ(read({0, 0, 0x41, 0}), u"");
+    // Values that are neither ASCII nor a GB2312 character: DL/NX fill read as a name, and
+    // a place of the empty row 10.
+    EXPECT_EQ(read({0x10, 0x10, 0xA1, 0xAA}), u"\uFFFD\uFFFD");
+    EXPECT_EQ(read({}), u"");
+}
+
 // ---- WriteCardName ----
 
 // The card bytes of a name the long way: the name written in the code page, then every

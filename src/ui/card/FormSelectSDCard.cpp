@@ -4,9 +4,14 @@
 #include "document/MTDataFile.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "ui/card/CardChangesModel.h"
+#include "ui/card/FormTransferList.h"
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/KeyboardAccess.h"
+#include "ui/widgets/LabelFindingsModel.h"
+#include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
 #include "ui/widgets/ModalWindows.h"
@@ -16,8 +21,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -76,6 +83,27 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     VST->SetColumnWidths(250, 200, 319);
     lblSelectInfo->setBuddy(VST);
 
+    // What the transfer will do, told before it is started.
+    imgCardSet = new QLabel(this);
+    imgCardSet->setObjectName(QStringLiteral("imgCardSet"));
+    lblCardSet = new QLabel(this);
+    lblCardSet->setObjectName(QStringLiteral("lblCardSet"));
+    lblCardSet->setTextFormat(Qt::PlainText);
+    lblCardSet->setWordWrap(true);
+    lblCardSet->setFont(bold);
+    lblCardChanges = new QLabel(this);
+    lblCardChanges->setObjectName(QStringLiteral("lblCardChanges"));
+    lblCardChanges->setTextFormat(Qt::PlainText);
+    btnShowChanges = new QPushButton(this);
+    btnShowChanges->setObjectName(QStringLiteral("btnShowChanges"));
+    btnShowChanges->setAutoDefault(false);
+    lblLabelChecks = new QLabel(this);
+    lblLabelChecks->setObjectName(QStringLiteral("lblLabelChecks"));
+    lblLabelChecks->setTextFormat(Qt::PlainText);
+    btnShowProblems = new QPushButton(this);
+    btnShowProblems->setObjectName(QStringLiteral("btnShowProblems"));
+    btnShowProblems->setAutoDefault(false);
+
     btnOk = new QPushButton(this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setIcon(DriveIcon(platform::TDriveKind::SdCard));
@@ -93,6 +121,17 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
 
+    auto* cardSet = new QHBoxLayout;
+    cardSet->setSpacing(6);
+    cardSet->addWidget(imgCardSet, 0, Qt::AlignTop);
+    cardSet->addWidget(lblCardSet, 1);
+    auto* cardChanges = new QHBoxLayout;
+    cardChanges->addWidget(lblCardChanges, 1);
+    cardChanges->addWidget(btnShowChanges);
+    auto* labelChecks = new QHBoxLayout;
+    labelChecks->addWidget(lblLabelChecks, 1);
+    labelChecks->addWidget(btnShowProblems);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
@@ -101,6 +140,9 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     layout->addSpacing(4);
     layout->addWidget(lblSelectInfo);
     layout->addWidget(VST, 1);
+    layout->addLayout(cardSet);
+    layout->addLayout(cardChanges);
+    layout->addLayout(labelChecks);
     layout->addSpacing(4);
     layout->addLayout(buttons);
 
@@ -119,6 +161,20 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     VST->Model().SetHeaderTexts(text(TLConstant::ColumnName, u"Name"), text(TLConstant::ColumnType, u"Type"),
                                 text(TLConstant::ColumnCompatibility, u"Compatibility"));
     btnCancel->setText(text(TLConstant::Cancel, u"Cancel"));
+    // Alt and a letter opens either list, in any language.
+    const QStringList shows = WithMnemonics(
+        {text(TLConstant::ShowChanges, u"Show Changes..."), text(TLConstant::ShowProblems, u"Show Problems...")},
+        QStringLiteral("GP"));
+    btnShowChanges->setText(shows.at(0));
+    btnShowProblems->setText(shows.at(1));
+    // The two buttons stand one over the other: one width for both.
+    const int showWidth = std::max(btnShowChanges->sizeHint().width(), btnShowProblems->sizeHint().width());
+    btnShowChanges->setMinimumWidth(showWidth);
+    btnShowProblems->setMinimumWidth(showWidth);
+    const int iconSide = lblCardSet->fontMetrics().height();
+    imgCardSet->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(QSize(iconSide, iconSide), devicePixelRatioF()));
+    imgCardSet->setFixedSize(iconSide, iconSide);
     // Three lines high, whatever the text's length, so the list does not jump.
     lblInfo2->setMinimumHeight(3 * lblInfo2->fontMetrics().lineSpacing());
     VST->ApplyGridAppearance(VST->font(), mainWindow_.GridFontSize());
@@ -127,6 +183,10 @@ TfrmSelectSDCard::TfrmSelectSDCard(TMainWindowOperations& mainWindow, QWidget* o
     connect(VST, &TDriveListView::FocusedRowChanged, this, &TfrmSelectSDCard::FocusedRowChanged);
     connect(VST, &TDriveListView::RowActivated, this, &TfrmSelectSDCard::RowActivated);
     connect(btnOk, &QPushButton::clicked, this, &TfrmSelectSDCard::OkClicked);
+    connect(btnShowChanges, &QPushButton::clicked, this, &TfrmSelectSDCard::ShowChanges);
+    connect(btnShowProblems, &QPushButton::clicked, this, &TfrmSelectSDCard::ShowProblems);
+    ShowCardSummary();
+    ShowCheckSummary();
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout->totalMinimumSize()));
@@ -157,6 +217,8 @@ void TfrmSelectSDCard::Execute(QWidget* owner, TMainWindowOperations& mainWindow
 
 void TfrmSelectSDCard::SetDocument(TMTDataFile& document) {
     document_ = &document;
+    findings_ = CheckLabels(document);
+    ShowCheckSummary();
     VST->SetDocument(&document);
     VST->StartWatching();
     VST->Rebuild();
@@ -173,15 +235,87 @@ void TfrmSelectSDCard::FocusedRowChanged(int row) {
     const TRemovableDrive* drive = VST->DriveAt(row);
     if (!drive) {
         btnOk->setEnabled(false);
+        CompareWithFocusedCard();
         return;
     }
     if (!VST->Usable(*drive)) {
         btnOk->setEnabled(false);
         selectedDrive_.clear();
+        CompareWithFocusedCard();
         return;
     }
     btnOk->setEnabled(true);
     selectedDrive_ = QString::fromStdString(drive->RootPath);
+    CompareWithFocusedCard();
+}
+
+void TfrmSelectSDCard::CompareWithFocusedCard() {
+    const TRemovableDrive* drive = VST->FocusedDrive();
+    if (document_ && drive && drive->Status == csOk)
+        comparison_ = CompareWithCard(*document_, drive->RootPath);
+    else
+        comparison_.reset();
+    ShowCardSummary();
+}
+
+void TfrmSelectSDCard::ShowCardSummary() {
+    const bool shown = comparison_.has_value();
+    const bool otherFile = shown && comparison_->LabelSet == TCardLabelSet::OtherDocument;
+    imgCardSet->setVisible(otherFile);
+    lblCardSet->setVisible(otherFile);
+    lblCardChanges->setVisible(shown);
+    if (!shown) {
+        btnShowChanges->setVisible(false);
+        return;
+    }
+    if (otherFile)
+        lblCardSet->setText(LangText(localisation_, TLConstant::CardFromAnotherFile,
+                                     u"This card holds names written from another label file."));
+    const std::size_t changes = comparison_->Differences.size();
+    QString text;
+    if (!comparison_->HoldsLabelFiles)
+        text = LangText(localisation_, TLConstant::CardWithoutLabelFiles, u"The card holds no label files yet.") +
+               QLatin1Char(' ');
+    if (changes == 0)
+        text += LangText(localisation_, TLConstant::CardHoldsTheNames, u"The card already holds these names.");
+    else if (changes == 1)
+        text += LangText(localisation_, TLConstant::CardNameChange, u"1 name will change on the card");
+    else
+        text +=
+            FillMarkers(LangText(localisation_, TLConstant::CardNameChanges, u"[...] names will change on the card"),
+                        {QString::number(changes)});
+    lblCardChanges->setText(text);
+    btnShowChanges->setVisible(changes > 0);
+}
+
+void TfrmSelectSDCard::ShowCheckSummary() {
+    if (findings_.empty())
+        lblLabelChecks->setText(
+            LangText(localisation_, TLConstant::NoLabelProblems, u"No problems found in the labels."));
+    else
+        lblLabelChecks->setText(FillMarkers(
+            LangText(localisation_, TLConstant::TransferProblemCount, u"Labels to look at before the transfer: [...]"),
+            {QString::number(findings_.size())}));
+    btnShowProblems->setVisible(!findings_.empty());
+}
+
+void TfrmSelectSDCard::ShowProblems() {
+    if (findings_.empty())
+        return;
+    auto* model = new TLabelFindingsModel(localisation_);
+    model->SetFindings(findings_);
+    TfrmTransferList list(localisation_, LangText(localisation_, TLConstant::CheckLabels, u"Check Labels"),
+                          lblLabelChecks->text(), model, this);
+    RunModal(list);
+}
+
+void TfrmSelectSDCard::ShowChanges() {
+    if (!comparison_ || comparison_->Differences.empty())
+        return;
+    TfrmTransferList list(localisation_,
+                          LangText(localisation_, TLConstant::NamesThatChangeCaption, u"Names That Will Change"),
+                          lblCardChanges->text(), new TCardChangesModel(localisation_, comparison_->Differences), this);
+    RunModal(list);
 }
 
 void TfrmSelectSDCard::RowActivated(int row) {
@@ -318,6 +452,8 @@ void TfrmSelectSDCard::ProgressClosed() {
     UnbindTransferEvents();
     if (succeeded)
         accept();
+    else
+        CompareWithFocusedCard();
 }
 
 void TfrmSelectSDCard::UnbindTransferEvents() {

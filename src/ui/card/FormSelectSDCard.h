@@ -1,6 +1,8 @@
 #pragma once
 
+#include "card/CardComparison.h"
 #include "card/CardTransfer.h"
+#include "card/LabelChecks.h"
 #include "ui/card/FormTransfertProgress.h"
 
 #include <QDialog>
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -24,6 +27,12 @@ class TMTDataFile;
 // as the touchscreen's card, and writes the document's labels to the card the user
 // picks, showing the progress window meanwhile. A successful transfer closes the
 // window; after a failure or a cancel it stays open for another try.
+//
+// Under the list it says, before anything is written, what the transfer will do: how
+// many names change on the focused card (lblCardChanges, with btnShowChanges listing
+// them), plainly when the card holds no label files yet or names written from another
+// label file (lblCardSet), and how many labels the check finds (lblLabelChecks, with
+// btnShowProblems listing them). None of it stops the transfer.
 //
 // The main window opens it with Execute. Its effects are on the card, on the document's
 // LabelSetID and on the main window's current file (the document's copy on the card)
@@ -59,6 +68,14 @@ public:
     TDriveListView& DriveList() const { return *VST; }
     // The open progress window, or null.
     TfrmTransfertProgress* ProgressWindow() const { return progress_; }
+    // The findings of the label check, made when the document is handed in.
+    const std::vector<TLabelFinding>& Findings() const { return findings_; }
+    // The focused card compared with the document; none unless a compatible card has the
+    // focus.
+    const std::optional<TCardComparison>& Comparison() const { return comparison_; }
+    // The lists behind the two Show buttons, each in a window of its own over this one.
+    void ShowProblems();
+    void ShowChanges();
 
     // Writes the labels to the card in the drive at root, when it can take them; nothing
     // happens when it cannot (it changed since it was judged).
@@ -81,6 +98,11 @@ private:
     void CancelRequestedByUser();
     void ProgressClosed();
     void UnbindTransferEvents();
+    // Compares the document with the card of the focused row (when it is compatible) and
+    // shows what the transfer would change there.
+    void CompareWithFocusedCard();
+    void ShowCardSummary();
+    void ShowCheckSummary();
 
     TMainWindowOperations& mainWindow_;
     const TLocalisation& localisation_;
@@ -93,11 +115,19 @@ private:
     // Numbers the transfers of this window: the worker of a cancelled transfer may still
     // report after the next one has started, and those reports must not reach it.
     std::uint64_t transferNumber_ = 0;
+    std::vector<TLabelFinding> findings_;
+    std::optional<TCardComparison> comparison_;
 
     QLabel* lblInfo1;
     QLabel* lblInfo2;
     QLabel* lblSelectInfo;
     TDriveListView* VST;
+    QLabel* imgCardSet;
+    QLabel* lblCardSet;
+    QLabel* lblCardChanges;
+    QPushButton* btnShowChanges;
+    QLabel* lblLabelChecks;
+    QPushButton* btnShowProblems;
     QPushButton* btnOk;
     QPushButton* btnCancel;
 };

@@ -8,6 +8,7 @@
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
 #include "ui/main/LabelChangeCommand.h"
+#include "ui/main/LabelCheckPanel.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,6 +145,11 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     UpdateGridContext();
 
     document_ = std::make_unique<TMTDataFile>(localisation_);
+    checkPanel_ = new TLabelCheckPanel(localisation_, *document_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
+    checkPanel_->hide();
+    connect(checkPanel_, &TLabelCheckPanel::LabelChosen, this, &TfrmMain::GoToLabel);
+    connect(checkPanel_, &TLabelCheckPanel::ClosedByKeyboard, this, &TfrmMain::ReturnFocusToGrid);
     ConnectDocument();
     BeginRebuild();
     {
@@ -266,6 +273,15 @@ void TfrmMain::ConnectActions() {
     connect(a.ActInfo, &QAction::triggered, this, &TfrmMain::ShowInfo);
     connect(a.ActAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
     connect(statusBar_, &TMainStatusBar::productDoubleClicked, a.ActFileSetup, &QAction::trigger);
+    connect(a.ActCheckLabels, &QAction::triggered, this, [this] {
+        // A name still being typed is part of what is checked.
+        CommitEdits();
+        const bool opening = checkPanel_->isHidden();
+        checkPanel_->ShowAndFocus();
+        // A third of the window, so that a few findings show without scrolling.
+        if (opening)
+            resizeDocks({checkPanel_}, {std::max(height() / 3, 160)}, Qt::Vertical);
+    });
     connect(a.ActUndo, &QAction::triggered, this, &TfrmMain::Undo);
     connect(a.ActRedo, &QAction::triggered, this, &TfrmMain::Redo);
     connect(undoStack_, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateUndoActions);
@@ -426,6 +442,9 @@ void TfrmMain::NewDocument(TPanelFamily family, int language, const QString& dis
     });
     EmptyGrids();
     document_->Clear();
+    // Not the label set of the document before: a card written from that one must not
+    // take this one's names for the same set.
+    document_->StartNewLabelSet();
     document_->SetPanelFamily(family);
     document_->SetLanguage(static_cast<std::uint8_t>(language));
     UpdateGridContext();
@@ -690,6 +709,9 @@ void TfrmMain::UpdateProgress() {
         overall += progress;
     }
     progressShown_ = true;
+    // Every change of names and statuses comes here once it is complete.
+    if (checkPanel_)
+        checkPanel_->Recheck();
     TLabelCounterPanel::ShowOverall(statusBar_->OverallBar(), statusBar_->OverallIcon(), overall,
                                     Text(TLConstant::Overall, u"Overall"));
 }
@@ -733,6 +755,26 @@ TLabelCounterPanel& TfrmMain::CounterPanel(int tab) const {
     return *counterPanels_[static_cast<std::size_t>(tab - 1)];
 }
 
+void TfrmMain::GoToLabel(TLabelCategory category, std::size_t index) {
+    const TCategoryInfo& info = CategoryInfo(category);
+    const TQZLabelList& list = document_->List(category);
+    if (info.Family != document_->PanelFamily() || index >= list.Count())
+        return;
+    pgCtrlMain->setCurrentIndex(info.TabPosition - 1);
+    TLabelGrid& grid = Grid(info.TabPosition);
+    const int row = grid.RowOfLabel(list.Items(index));
+    if (row < 0)
+        return;
+    // The name is what needs mending: the keyboard goes to it. The grid takes it first,
+    // with an edit still open there ended, as the focus leaving an open editor closes it
+    // later, when the editor may be another one.
+    grid.EndEdit();
+    grid.setFocus(Qt::OtherFocusReason);
+    grid.GoToRow(row, TLabelGridModel::ColumnLabelName);
+    if (QLineEdit* editor = grid.LabelEditor())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmMain::LabelTextCommitted() {
     if (search_)
         search_->LabelCommitted();
@@ -760,6 +802,8 @@ void TfrmMain::LocaliseMainWindow() {
     LocaliseMainActions(actions_, [this](int number, std::u16string_view text) { return Text(number, text); });
     UpdateUndoActions();
     SetTabCaptions();
+    if (checkPanel_)
+        checkPanel_->Localise();
     statusBar_->SetKeyboardTexts(Text(CapsLock, u"CAPS"), Text(NumLock, u"NUM"));
     UpdateProgress();
     UpdateProductText();

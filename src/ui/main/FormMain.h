@@ -24,6 +24,7 @@ class QUndoStack;
 
 namespace nomenta {
 
+class TLabelCheckPanel;
 class TLabelCounterPanel;
 class TLabelGrid;
 class TLocalisation;
@@ -139,6 +140,12 @@ public:
     const TMainActions& Actions() const { return actions_; }
     // The search over every tab with its history.
     TMainSearch& Search() const { return *search_; }
+    // The Check Labels panel (hidden until Edit > Check Labels).
+    TLabelCheckPanel& CheckPanel() const { return *checkPanel_; }
+    // Goes to a label of the document's family as a search hit does: its tab becomes the
+    // active one and its row the focused one, with the label editor open on its name.
+    // Nothing for a label that is not there (the document changed since it was named).
+    void GoToLabel(TLabelCategory category, std::size_t index);
     // The text the status bar's product pane shows.
     QString ProductText() const;
     // The first command-line argument when it named an existing ".mtl" file; the start
@@ -283,6 +290,7 @@ private:
     bool progressShown_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TMainSearch* search_ = nullptr;
+    TLabelCheckPanel* checkPanel_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
 
     QString dataFolder_;

@@ -5,6 +5,7 @@
 #include "ui/widgets/ButtonBand.h"
 #include "ui/widgets/KeyboardAccess.h"
 #include "ui/widgets/LangText.h"
+#include "ui/widgets/ListTable.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/QtText.h"
@@ -29,22 +30,6 @@ std::function<int(TfrmNamesImport&)> NextAnswer;
 
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QTableView* NewTable(QWidget* parent, const char* name, QAbstractItemModel* model) {
-    auto* table = new QTableView(parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setModel(model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
-    // Tab goes on to the next control; the arrows move within the table.
-    table->setTabKeyNavigation(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return table;
 }
 
 } // namespace
@@ -76,22 +61,14 @@ QString RefusalReasonText(const TLocalisation& l, const TRefusedNamesRow& row) {
 // Changes
 
 TNamesChangesModel::TNamesChangesModel(const TLocalisation& localisation, const TNamesImportPlan& plan, QObject* parent)
-    : QAbstractTableModel(parent), plan_(plan), labelFontName_(QString::fromStdString(localisation.LabelFontName)) {
-    // The column enumerators share names with text numbers: the texts are named in full.
-    headers_[ColumnCategory] = LangText(localisation, TLConstant::Category, u"Category");
-    headers_[ColumnNumber] = QStringLiteral("#");
-    headers_[ColumnOldName] = LangText(localisation, TLConstant::ColumnOldName, u"Old Name");
-    headers_[ColumnNewName] = LangText(localisation, TLConstant::ColumnNewName, u"New Name");
-    for (const TCategoryInfo& info : LabelCategories())
-        categoryTexts_.push_back(LangText(localisation, info.TransferTextId, info.TransferDefault));
-}
+    : TNameListModel(localisation,
+                     {LangText(localisation, TLConstant::ColumnOldName, u"Old Name"),
+                      LangText(localisation, TLConstant::ColumnNewName, u"New Name")},
+                     parent),
+      plan_(plan) {}
 
 int TNamesChangesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(plan_.Changes.size());
-}
-
-int TNamesChangesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant TNamesChangesModel::data(const QModelIndex& index, int role) const {
@@ -102,7 +79,7 @@ QVariant TNamesChangesModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case ColumnCategory:
-            return categoryTexts_[static_cast<std::size_t>(change.Category)];
+            return CategoryText(change.Category);
         case ColumnNumber:
             return change.Number;
         case ColumnOldName:
@@ -117,23 +94,9 @@ QVariant TNamesChangesModel::data(const QModelIndex& index, int role) const {
         if (!change.NameChanges())
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
         return {};
-    case Qt::FontRole:
-        if ((index.column() == ColumnOldName || index.column() == ColumnNewName) && !labelFontName_.isEmpty())
-            return QFont(labelFontName_);
-        return {};
-    case Qt::TextAlignmentRole:
-        if (index.column() == ColumnNumber)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
     default:
-        return {};
+        return LookOf(index.column(), role, index.column() == ColumnOldName || index.column() == ColumnNewName);
     }
-}
-
-QVariant TNamesChangesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return headers_[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 // ---------------------------------------------------------------------------------
@@ -193,7 +156,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     changesText->setText(FillMarkers(
         LangText(localisation, NamesChangeSummary, u"Lines that can be imported: [...]; names that change: [...]."),
         {QString::number(plan.Changes.size()), QString::number(plan.NameChangeCount())}));
-    auto* changes = NewTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
+    auto* changes = CreateListTable(this, "tblChanges", new TNamesChangesModel(localisation, plan, this));
     changes->setAccessibleName(changesText->text());
 
     auto* refusedText = new QLabel(this);
@@ -203,7 +166,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     refusedText->setText(
         FillMarkers(LangText(localisation, NamesRefusedSummary, u"Lines refused, which will not be imported: [...]"),
                     {QString::number(plan.Refused.size())}));
-    auto* refused = NewTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
+    auto* refused = CreateListTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
     refused->setAccessibleName(refusedText->text());
     // A refusal is something to act on: it reads in the error colour.
     QPalette warning = refusedText->palette();
@@ -225,20 +188,12 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    MakeWhitePage(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* page = new QVBoxLayout;
-    page->setContentsMargins(16, 14, 16, 14);
-    page->setSpacing(8);
+    QVBoxLayout* page = CreatePageWithButtons(*this, {ok, cancel});
     page->addWidget(changesText);
     page->addWidget(changes, 3);
     page->addSpacing(6);
     page->addWidget(refusedText);
     page->addWidget(refused, 1);
-    layout->addLayout(page, 1);
-    layout->addWidget(CreateButtonBand(this, {ok, cancel}));
 
     LocaliseForm(this, InterfaceFontOf(localisation), 12);
     SetButtonWidths({ok, cancel});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/NamesTable.h"
+#include "ui/widgets/NameListModel.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -19,24 +20,18 @@ class TLocalisation;
 // The changes of a names import plan, one row per line taken: category (as the card
 // transfer names it), number, the name now and the name after the import. Rows whose
 // name stays as it is are shown in grey.
-class TNamesChangesModel : public QAbstractTableModel {
+class TNamesChangesModel : public TNameListModel {
     Q_OBJECT
 public:
-    enum Column { ColumnCategory, ColumnNumber, ColumnOldName, ColumnNewName, ColumnCount };
+    enum Column { ColumnOldName = 2, ColumnNewName = 3 };
 
     TNamesChangesModel(const TLocalisation& localisation, const TNamesImportPlan& plan, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     const TNamesImportPlan& plan_;
-    QString headers_[ColumnCount];
-    // The category texts, by category.
-    std::vector<QString> categoryTexts_;
-    QString labelFontName_;
 };
 
 // The refused lines of a plan: the line (or sheet row) and the reason.

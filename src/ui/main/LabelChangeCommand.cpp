@@ -8,7 +8,7 @@
 namespace nomenta {
 
 TLabelState StateOf(const TQZLabel& label) {
-    return TLabelState{label.LabelName(), label.Status()};
+    return TLabelState{label.LabelName(), label.Status(), label.Loss()};
 }
 
 TLabelChangeRecorder::TLabelChangeRecorder(const std::vector<TQZLabel*>& labels) {
@@ -57,6 +57,7 @@ void TLabelChangeCommand::Restore(bool before) {
     for (const TLabelStateChange& change : changes_) {
         const TLabelState& state = before ? change.Before : change.After;
         change.Label->SetLabelName(state.Name);
+        change.Label->SetLoss(state.Loss);
         change.Label->SetStatus(state.Status);
         labels.push_back(change.Label);
     }

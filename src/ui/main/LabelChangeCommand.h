@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/QZLabel.h"
+
 #include <QUndoCommand>
 
 #include <cstdint>
@@ -9,12 +11,12 @@
 
 namespace nomenta {
 
-class TQZLabel;
-
-// What a step of Edit > Undo keeps of a label: its name and its status flag.
+// What a step of Edit > Undo keeps of a label: its name with what the name lost, and
+// its status flag.
 struct TLabelState {
     std::u16string Name;
     std::uint8_t Status = 0;
+    TNameLoss Loss;
     bool operator==(const TLabelState&) const = default;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -96,6 +98,8 @@ QWidget* TLabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     });
     editor_ = edit;
     editedIndex_ = index;
+    cutText_.clear();
+    cutFrom_.clear();
     return edit;
 }
 
@@ -120,7 +124,11 @@ void TLabelEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     if (!edit || !edit->isModified())
         return;
     edit->setModified(false);
-    model->setData(index, edit->text(), Qt::EditRole);
+    // A name that is still what a cut paste left is committed with the pasted text.
+    if (!cutFrom_.isEmpty() && edit->text() == cutText_)
+        model->setData(index, QStringList{edit->text(), cutFrom_}, TLabelGridModel::CutNameRole);
+    else
+        model->setData(index, edit->text(), Qt::EditRole);
 }
 
 void TLabelEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -271,6 +279,16 @@ void TLabelEditDelegate::PaintCounter(QPainter* painter, const QStyleOptionViewI
     painter->restore();
 }
 
+void TLabelEditDelegate::PasteNotingCut(QLineEdit& edit) {
+    const QString offered = QGuiApplication::clipboard()->text();
+    const qsizetype room = edit.text().size() - edit.selectedText().size();
+    edit.paste();
+    if (!offered.isEmpty() && edit.text().size() < room + offered.size()) {
+        cutText_ = edit.text();
+        cutFrom_ = offered;
+    }
+}
+
 QSize TLabelEditDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight_);
 }
@@ -314,6 +332,8 @@ bool TLabelEditDelegate::eventFilter(QObject* object, QEvent* event) {
             emit DeleteKeyInEditor(editedIndex_);
         } else if (key->matches(QKeySequence::Paste)) {
             emit PasteKeyInEditor(editedIndex_);
+            PasteNotingCut(*edit);
+            return true;
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -56,7 +56,8 @@ signals:
     // (or the selection) as any text field does: the row's label counts as done.
     void DeleteKeyInEditor(const QModelIndex& index);
     // Ctrl+V in the editor, before the editor pastes: the other selected rows get
-    // the system clipboard's text.
+    // the system clipboard's text. The editor then pastes as any text field does, up to
+    // the label's maximum; a text it cut is noted on the label when the name is committed.
     void PasteKeyInEditor(const QModelIndex& index);
     // The right mouse button in the editor: the grid's menu belongs there.
     void EditorMenuRequested(const QPoint& globalPos);
@@ -70,6 +71,9 @@ private:
     // false (nothing painted) for any other cell.
     bool PaintHighlightedName(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintCounter(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The editor's own paste; when the field could not take the whole text, what it holds
+    // then and the text that was offered are kept for the commit.
+    void PasteNotingCut(QLineEdit& edit);
 
     TLabelGridContext& context_;
     QFont rowFont_;
@@ -77,6 +81,10 @@ private:
     int rowHeight_ = 30;
     mutable QPointer<QLineEdit> editor_;
     mutable QPersistentModelIndex editedIndex_;
+    // The open editor's text right after a paste it cut, and the pasted text; empty when
+    // there was none.
+    mutable QString cutText_;
+    mutable QString cutFrom_;
 };
 
 } // namespace nomenta

@@ -250,11 +250,11 @@ void TLabelGrid::FocusRow(int row, int column) {
         edit(target);
 }
 
-void TLabelGrid::GoToRow(int row) {
+void TLabelGrid::GoToRow(int row, int column) {
     if (row < 0 || row >= RowCount())
         return;
     selectionModel()->clearSelection();
-    FocusRow(row, std::max(FocusedColumn(), 0));
+    FocusRow(row, column >= 0 ? column : std::max(FocusedColumn(), 0));
 }
 
 bool TLabelGrid::FocusLabelNumber(int number, int column) {

@@ -57,8 +57,8 @@ public:
 
     // Goes to a row as the search does: selection cleared, the row scrolled to the
     // middle, selected and focused (the label editor opens when the focused column is
-    // the label column).
-    void GoToRow(int row);
+    // the label column). The focused column stays, unless a column is given.
+    void GoToRow(int row, int column = -1);
     // Restores a stored focus: the first row whose label has the number is focused,
     // in the column when it exists, scrolled to the middle (when the grid is next shown,
     // if it is hidden now); false when no row has it.

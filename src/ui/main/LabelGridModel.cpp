@@ -126,7 +126,7 @@ std::string TLabelGridModel::SortText(const TQZLabel& label, int column) {
     }
 }
 
-bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text) {
+bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text, const std::u16string& cutFrom) {
     TQZLabel* label = LabelAt(row);
     if (!label)
         return false;
@@ -136,7 +136,11 @@ bool TLabelGridModel::CommitTypedName(int row, const std::u16string& text) {
         markedLabel_ = nullptr;
     }
     const auto language = static_cast<std::uint8_t>(context_.DocumentLanguage);
-    context_.RunChange(TLabelChangeKind::TypedName, {label}, [&] { label->CommitName(text, language); });
+    context_.RunChange(TLabelChangeKind::TypedName, {label}, [&] {
+        label->CommitName(text, language);
+        if (!cutFrom.empty())
+            label->SetLoss({cutFrom, label->Loss().Blanked});
+    });
     RefreshRow(row);
     emit LabelCommitted(label);
     emit StatusChanged();
@@ -242,6 +246,10 @@ bool TLabelGridModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     if (index.column() == ColumnLabelName && role == Qt::EditRole)
         return CommitTypedName(index.row(), U16(value.toString()));
+    if (index.column() == ColumnLabelName && role == CutNameRole) {
+        const QStringList parts = value.toStringList();
+        return parts.size() == 2 && CommitTypedName(index.row(), U16(parts[0]), U16(parts[1]));
+    }
     if (index.column() == ColumnStatus && role == Qt::CheckStateRole) {
         const std::uint8_t status = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? 1 : 0;
         context_.RunChange(TLabelChangeKind::Status, {label}, [&] { label->SetStatus(status); });

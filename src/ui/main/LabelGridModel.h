@@ -22,6 +22,9 @@ public:
     // The label record behind a row, as a TQZLabel* in a QVariant; any model index
     // of the grid (also through the sort proxy) answers it.
     static constexpr int LabelRole = Qt::UserRole + 1;
+    // Setting a label name that the editor cut from a paste: the value is a list of the
+    // name and the pasted text, noted as what the name was cut from (CommitTypedName).
+    static constexpr int CutNameRole = Qt::UserRole + 2;
 
     explicit TLabelGridModel(TLabelGridContext& context, QObject* parent = nullptr);
 
@@ -58,8 +61,9 @@ public:
     // A name typed into the label editor: stored, then in a Chinese document every
     // character without a GB2312 code becomes an ideographic space and the result is
     // stored again; the status is set in any case. False for a row without a label.
-    // The change runs through the context's ChangeLabels as one step.
-    bool CommitTypedName(int row, const std::u16string& text);
+    // The change runs through the context's ChangeLabels as one step. With cutFrom, the
+    // text is what the editor kept of a paste of cutFrom, and the label notes it.
+    bool CommitTypedName(int row, const std::u16string& text, const std::u16string& cutFrom = {});
     // The Delete key in the label editor: the label counts as done at once, but as a part
     // of the name the edit commits, so that the commit is undone with the status the label
     // had before the key. An edit that ends without a commit (Escape) gives it back.

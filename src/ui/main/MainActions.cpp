@@ -93,6 +93,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     a.actOpenButton = NewAction(window, "actOpenButton", TMainIcon::Open);
     a.ActUndo = NewAction(window, "ActUndo", TMainIcon::Undo, 'U', QKeySequence(Qt::CTRL | Qt::Key_Z));
     a.ActRedo = NewAction(window, "ActRedo", TMainIcon::Redo, 'R');
+    // F7 checks a text in the office programs an installer knows.
+    a.ActCheckLabels = NewAction(window, "ActCheckLabels", TMainIcon::CheckLabels, 'C', QKeySequence(Qt::Key_F7));
     // Both keys every desktop uses for Redo, whatever the platform's own choice.
     a.ActRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     a.ActUndo->setEnabled(false);
@@ -135,6 +137,8 @@ void CreateMainActions(QMainWindow& window, TMainActions& a) {
     SetPreferredMnemonic(a.mnuEdit->menuAction(), QLatin1Char('E'));
     a.mnuEdit->addAction(a.ActUndo);
     a.mnuEdit->addAction(a.ActRedo);
+    a.mnuEdit->addSeparator();
+    a.mnuEdit->addAction(a.ActCheckLabels);
     a.mnuHelp = menus->addMenu(QString());
     a.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     SetPreferredMnemonic(a.mnuHelp->menuAction(), QLatin1Char('H'));
@@ -222,6 +226,7 @@ void LocaliseMainActions(TMainActions& a, const TTextLookup& text) {
     SetCaptionAndHint(a.ActImportNames, text(ImportNames, u"Import Names..."));
     SetCaptionAndHint(a.ActExportNames, text(ExportNames, u"Export Names..."));
     SetCaptionAndHint(a.ActExit, text(ActionExit, u"Exit"));
+    SetCaptionAndHint(a.ActCheckLabels, text(CheckLabels, u"Check Labels"));
     SetCaptionAndHint(a.ActInfo, text(ActionInfo, u"Info"));
     SetCaptionAndHint(a.ActAbout, text(ActionAbout, u"About"));
     SetCaptionAndHint(a.actLoadLabelDefaultValue, text(ActionLoadLabelDefault, u"Load Label Default Value"));

@@ -52,6 +52,8 @@ struct TMainActions {
     // names the change in their captions and enables them while there is one.
     QAction* ActUndo = nullptr;
     QAction* ActRedo = nullptr;
+    // Edit > Check Labels (F7): the panel of labels the touchscreen would show wrongly.
+    QAction* ActCheckLabels = nullptr;
     // The toolbar's Open button opens Getting Started, not the file dialog.
     QAction* actOpenButton = nullptr;
 

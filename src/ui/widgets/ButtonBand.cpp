@@ -56,6 +56,19 @@ void MakeWhitePage(QWidget& dialog) {
     dialog.setAutoFillBackground(true);
 }
 
+QVBoxLayout* CreatePageWithButtons(QWidget& dialog, const QList<QPushButton*>& buttons) {
+    MakeWhitePage(dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* page = new QVBoxLayout;
+    page->setContentsMargins(16, 14, 16, 14);
+    page->setSpacing(8);
+    layout->addLayout(page, 1);
+    layout->addWidget(CreateButtonBand(&dialog, buttons));
+    return page;
+}
+
 void SetButtonWidths(const QList<QPushButton*>& buttons) {
     for (QPushButton* button : buttons) {
         button->setMinimumWidth(std::max(MinimumButtonWidth, button->sizeHint().width()));

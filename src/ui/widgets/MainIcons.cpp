@@ -332,6 +332,18 @@ void Draw(TMainIcon icon, QPainter& p) {
         p.drawLine(QPointF(12, 12), QPointF(12, 6.5));
         p.drawLine(QPointF(12, 12), QPointF(16, 14));
         break;
+    case TMainIcon::CheckLabels: {
+        Sheet(p, QRectF(3, 2.5, 13, 17.5));
+        TextLines(p, 5.5, 12.5, 7, 4);
+        QPainterPath tick;
+        tick.moveTo(10.5, 15.5);
+        tick.lineTo(14, 19.5);
+        tick.lineTo(21.5, 9.5);
+        p.setPen(Pen(kGreen, 2.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+        break;
+    }
     }
 }
 
@@ -430,6 +442,8 @@ const char* ThemeName(TMainIcon icon) {
         return "edit-redo";
     case TMainIcon::Clock:
         return "appointment-soon";
+    case TMainIcon::CheckLabels:
+        return "tools-check-spelling";
     }
     return "";
 }

@@ -28,6 +28,7 @@ enum class TMainIcon {
     Undo,
     Redo,
     Clock,
+    CheckLabels,
 };
 
 // The desktop icon theme's icon for the action when the theme has one, else a picture

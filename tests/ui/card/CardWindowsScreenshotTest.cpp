@@ -1,5 +1,6 @@
 // Renders the card transfer windows and Getting Started, in English and in Chinese, to
 // <build>/screenshots, so that a person can look at them.
+#include "card/CardTransfer.h"
 #include "card/CardUpdate.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageStartup.h"
@@ -12,6 +13,7 @@
 #include "ui/support/Screenshot.h"
 #include "ui/widgets/DriveListView.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/ModalWindows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +41,13 @@ std::unique_ptr<TLocalisation> StartedLocalisation(bool chinese, const TCardTest
         qWarning("%s", error.c_str());
     return localisation;
 }
+
+class TScreenshotHost : public ITransferHost {
+public:
+    void DocumentSavedTo(const std::string&) override {}
+    void StoreProductCode(int) override {}
+    std::string CurrentFileName() const override { return "Site.mtl"; }
+};
 
 void Hover(QAbstractItemView& view, int row) {
     const QRect rect = view.visualRect(view.model()->index(row, 0));
@@ -138,6 +147,54 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QVERIFY(!test::SaveScreenshot(window, "getting-started-no-drive" + suffix).isEmpty());
         }
+        StopLocalisation(*localisation);
+    }
+
+    // The transfer window's account of what the transfer will do, and its two lists.
+    void transferSummary_data() { windows_data(); }
+    void transferSummary() {
+        QFETCH(bool, chinese);
+        const QString suffix = chinese ? QStringLiteral("-zh") : QStringLiteral("-en");
+        TCardTestEnvironment environment;
+        const std::string card = environment.AddCard("TOUCHSCREEN", 19, 3);
+        std::unique_ptr<TLocalisation> localisation = StartedLocalisation(chinese, environment);
+        {
+            // Another installer's names on the card.
+            TFakeMainWindow other(*localisation);
+            TScreenshotHost host;
+            QCOMPARE(RunCardTransfer(other.document, host, card, {}), TCardTransferOutcome::Succeeded);
+        }
+        TFakeMainWindow mainWindow(*localisation);
+        TQZLabelList& zones = mainWindow.document.List(TLabelCategory::KAVZone);
+        zones.Items(0).SetLabelName(u"\u524D\u95E8");
+        zones.Items(1).SetLabelName(u"\u540E\u95E8");
+        zones.Items(2).SetLabelName(u"\u524D\u95E8");
+        zones.Items(3).SetLabelName(u"Garage ");
+        mainWindow.document.List(TLabelCategory::KAVArea).Items(0).SetLabelName(u"Shop");
+
+        TfrmSelectSDCard window(mainWindow);
+        window.SetDocument(mainWindow.Document());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.DriveList().FocusedRow(), 0);
+        QVERIFY(window.Comparison());
+        QCOMPARE(window.Comparison()->Differences.size(), 5u);
+        QVERIFY(!test::SaveScreenshot(window, "card-window-summary" + suffix).isEmpty());
+        // Each list as it opens over the window.
+        QString name, shown;
+        SetModalRunnerForTests([&name, &shown](QDialog& list) {
+            list.show();
+            if (QTest::qWaitForWindowExposed(&list))
+                shown = test::SaveScreenshot(list, name);
+            return int(QDialog::Accepted);
+        });
+        name = "card-window-changes" + suffix;
+        window.ShowChanges();
+        QVERIFY(shown.endsWith(name + ".png"));
+        name = "card-window-problems" + suffix;
+        window.ShowProblems();
+        QVERIFY(shown.endsWith(name + ".png"));
+        SetModalRunnerForTests({});
         StopLocalisation(*localisation);
     }
 };

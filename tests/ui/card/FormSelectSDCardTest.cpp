@@ -1,15 +1,19 @@
 #include "ui/card/FormSelectSDCard.h"
 #include "card/IniFileEx.h"
 #include "localisation/Folders.h"
+#include "ui/card/FormTransferList.h"
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -88,6 +92,45 @@ public:
     std::unique_ptr<TfrmSelectSDCard> window;
     std::vector<TProgressSample> samples;
 };
+
+// The main window's part in a transfer that the test makes itself.
+class TTestHost : public ITransferHost {
+public:
+    void DocumentSavedTo(const std::string&) override {}
+    void StoreProductCode(int) override {}
+    std::string CurrentFileName() const override { return "Site.mtl"; }
+};
+
+// Presses a button as the keyboard does: focused, then the space bar on whatever has the
+// focus. The list window it opens is kept (rows and caption) and closed.
+struct TShownList {
+    QString Caption;
+    QStringList Rows; // the cells of each row, joined by " | "
+};
+TShownList PressForList(QPushButton& button) {
+    TShownList shown;
+    SetModalRunnerForTests([&shown](QDialog& dialog) {
+        auto* list = qobject_cast<TfrmTransferList*>(&dialog);
+        if (!list)
+            return int(QDialog::Rejected);
+        shown.Caption = list->windowTitle();
+        const QAbstractItemModel& model = *list->Table().model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells << model.index(row, column).data().toString();
+            shown.Rows << cells.join(QStringLiteral(" | "));
+        }
+        return int(QDialog::Accepted);
+    });
+    button.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(button.window()))
+        return shown;
+    button.setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    SetModalRunnerForTests({});
+    return shown;
+}
 
 QStringList StepStatuses(int count) {
     QStringList statuses;
@@ -396,6 +439,85 @@ private slots:
         QVERIFY(test.mainWindow->document.CancelRequested);
         test.mainWindow->document.WaitForTransfer();
         QVERIFY(FileNames(root + "/QZ80/Label", ".UBL").empty());
+    }
+
+    void theWindowSaysWhatTheTransferChangesBeforeItStarts() {
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 3);
+        TLocalisation localisation;
+        localisation.LabelCodePage = 936;
+        localisation.DataFolder = DataFolder();
+        TFakeMainWindow written(localisation);
+        TTestHost host;
+        QCOMPARE(RunCardTransfer(written.document, host, root, {}), TCardTransferOutcome::Succeeded);
+
+        // The same document, two names changed since, one of them the same as another's.
+        TCardWindowUnderTest test(pfKAV);
+        TMTDataFile& document = test.mainWindow->document;
+        document.LabelSetID = written.document.LabelSetID;
+        document.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"\u524D\u95E8");
+        document.List(TLabelCategory::KAVZone).Items(1).SetLabelName(u"\u524D\u95E8");
+        test.window->SetDocument(document);
+        QTRY_COMPARE(test.List().FocusedRow(), 0);
+        const auto label = [&](const char* name) { return test.window->findChild<QLabel*>(QLatin1String(name)); };
+        QCOMPARE(label("lblCardChanges")->text(), QStringLiteral("2 names will change on the card"));
+        QVERIFY(!label("lblCardSet")->isVisible());
+        QCOMPARE(label("lblLabelChecks")->text(), QStringLiteral("Labels to look at before the transfer: 1"));
+        // Nothing of it stands in the transfer's way.
+        QVERIFY(test.Button("btnOk")->isEnabled());
+
+        const TShownList changes = PressForList(*test.Button("btnShowChanges"));
+        QCOMPARE(changes.Caption, QStringLiteral("Names That Will Change"));
+        QCOMPARE(changes.Rows, (QStringList{QStringLiteral("Zones | 1 | Zone 001 | 前门"),
+                                            QStringLiteral("Zones | 2 | Zone 002 | 前门")}));
+        const TShownList problems = PressForList(*test.Button("btnShowProblems"));
+        QCOMPARE(problems.Caption, QStringLiteral("Check Labels"));
+        QCOMPARE(problems.Rows, QStringList{QStringLiteral("Zones | 2 | 前门 | Same name as number 1")});
+    }
+
+    void theWindowSaysPlainlyWhoseNamesTheCardHolds_data() {
+        QTest::addColumn<QString>("labelIni"); // "-": the card holds no label files
+        QTest::addColumn<QString>("cardSet");
+        QTest::addColumn<QString>("changes");
+        QTest::newRow("written from this document")
+            << QString() << QString() << QStringLiteral("The card already holds these names.");
+        QTest::newRow("written from another label file")
+            << QStringLiteral("[LABEL]\r\nGUID={0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}\r\n")
+            << QStringLiteral("This card holds names written from another label file.")
+            << QStringLiteral("The card already holds these names.");
+        QTest::newRow("no label files yet")
+            << QStringLiteral("-") << QString()
+            << QStringLiteral("The card holds no label files yet. 120 names will change on the card");
+    }
+    void theWindowSaysPlainlyWhoseNamesTheCardHolds() {
+        QFETCH(QString, labelIni);
+        QFETCH(QString, cardSet);
+        QFETCH(QString, changes);
+        TCardTestEnvironment environment;
+        const std::string root = environment.AddCard("CARD", 19, 5);
+        TCardWindowUnderTest test(pfDLNX);
+        if (labelIni != QStringLiteral("-")) {
+            TTestHost host;
+            QCOMPARE(RunCardTransfer(test.mainWindow->document, host, root, {}), TCardTransferOutcome::Succeeded);
+        }
+        if (labelIni.size() > 1) {
+            std::ofstream ini(root + "/QZ80/label.ini", std::ios::trunc | std::ios::binary);
+            ini << labelIni.toStdString();
+        }
+        test.window->SetDocument(test.mainWindow->document);
+        QTRY_COMPARE(test.List().FocusedRow(), 0);
+        auto* set = test.window->findChild<QLabel*>(QStringLiteral("lblCardSet"));
+        QCOMPARE(set->isVisible(), !cardSet.isEmpty());
+        if (!cardSet.isEmpty())
+            QCOMPARE(set->text(), cardSet);
+        QCOMPARE(test.window->findChild<QLabel*>(QStringLiteral("lblCardChanges"))->text(), changes);
+        QCOMPARE(test.Button("btnShowChanges")->isVisible(), labelIni == QStringLiteral("-"));
+        // The English default names are longer than a DL/NX record's eight characters
+        // ("Module 01"), and cut there, nine modules read "Module 0".
+        QCOMPARE(test.window->findChild<QLabel*>(QStringLiteral("lblLabelChecks"))->text(),
+                 QStringLiteral("Labels to look at before the transfer: 47"));
+        QVERIFY(test.Button("btnShowProblems")->isVisible());
+        QVERIFY(test.Button("btnOk")->isEnabled());
     }
 
     void theBarFillsOnItsOwnTimer() {
