@@ -212,6 +212,51 @@ TEST_F(DocumentCommandsTest, FilesWithoutADocumentExitWith3) {
     EXPECT_EQ(out_.str(), "family=2 language=0\n");
 }
 
+// A label file cut short, or with bytes after its payload, is damaged: no command takes
+// it for a shorter document, and none writes anything from it.
+struct TDamagedCase {
+    const char* name;
+    bool cut; // cut short by three bytes, else three bytes added
+    friend void PrintTo(const TDamagedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedDocument : public DocumentCommandsTest, public testing::WithParamInterface<TDamagedCase> {};
+
+TEST_P(DamagedDocument, ExitsWith3ForEveryCommandAndWritesNothing) {
+    const std::string path = SmallDocument();
+    Bytes bytes = ReadBytes(path);
+    if (GetParam().cut)
+        bytes.resize(bytes.size() - 3);
+    else
+        bytes.insert(bytes.end(), {1, 2, 3});
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    const std::string csv = PathOf("names.csv");
+    WriteText(csv, "category,number,name\r\nKAVZone,1,Gate\r\n");
+    fs::create_directories(FilePath("card"));
+
+    const std::vector<std::vector<std::string>> commands{
+        {"dump", path},
+        {"report", path, PathOf("report.txt")},
+        {"names", path, "--export", PathOf("out.csv")},
+        {"names", path, "--import", csv},
+        {"card", "transfer", path, PathOf("card")},
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(Run(command), ExitNotADocument) << command[0] << " " << command[2];
+        EXPECT_NE(err_.str().find("is damaged: the file "), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("Cannot open Nomenta file.\n"), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "") << command[0];
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(FilePath("report.txt")));
+    EXPECT_FALSE(fs::exists(FilePath("out.csv")));
+    EXPECT_TRUE(fs::is_empty(FilePath("card")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDocument,
+                         testing::Values(TDamagedCase{"CutShort", true}, TDamagedCase{"BytesAfterThePayload", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentCommandsTest, AnotherKindIsDumpedAsUnknownAndExitsWith3) {
     TMemoryStream payload;
     WriteGUID(payload, kLabelListKind);
