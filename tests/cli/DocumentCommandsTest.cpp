@@ -242,10 +242,10 @@ TEST_P(DamagedDocument, ExitsWith3ForEveryCommandAndWritesNothing) {
         {"card", "transfer", path, PathOf("card")},
     };
     for (const auto& command : commands) {
-        EXPECT_EQ(Run(command), ExitNotADocument) << command[0] << " " << command[2];
+        EXPECT_EQ(Run(command), ExitNotADocument) << testing::PrintToString(command);
         EXPECT_NE(err_.str().find("is damaged: the file "), std::string::npos) << err_.str();
         EXPECT_NE(err_.str().find("Cannot open Nomenta file.\n"), std::string::npos) << err_.str();
-        EXPECT_EQ(out_.str(), "") << command[0];
+        EXPECT_EQ(out_.str(), "") << testing::PrintToString(command);
     }
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_FALSE(fs::exists(FilePath("report.txt")));
