@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <vector>
 
 namespace nomenta {
@@ -179,11 +180,16 @@ bool TMTDataFile::LoadFromStream(TMemoryStream& fileStream, std::string* damage)
 }
 
 void TMTDataFile::SaveToFile(const std::string& path) {
-    TMemoryStream file;
-    SaveToStream(file);
     std::string error;
-    if (!platform::WriteFileAtomically(path, file.Span(), &error))
-        throw TFileError(path, "Cannot save \"" + path + "\": " + error);
+    try {
+        TMemoryStream file;
+        SaveToStream(file);
+        if (platform::WriteFileAtomically(path, file.Span(), &error))
+            return;
+    } catch (const std::bad_alloc&) {
+        error = kNotEnoughMemory;
+    }
+    throw TFileError(path, "Cannot save \"" + path + "\": " + error);
 }
 
 void TMTDataFile::SaveLabelSet(const std::string& path) {
@@ -193,12 +199,17 @@ void TMTDataFile::SaveLabelSet(const std::string& path) {
 }
 
 bool TMTDataFile::LoadFromFile(const std::string& path, std::string* damage) {
-    std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes))
-        throw TFileError(path, error); // the platform's message names the file
-    TMemoryStream file(std::move(bytes));
-    return LoadFromStream(file, damage);
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes)) {
+            TMemoryStream file(std::move(bytes));
+            return LoadFromStream(file, damage);
+        }
+    } catch (const std::bad_alloc&) {
+        error = "Cannot read " + path + ": " + std::string(kNotEnoughMemory);
+    }
+    throw TFileError(path, error); // the message names the file
 }
 
 TFileHeader ReadFileHeader(TMemoryStream& fileStream) {

@@ -101,15 +101,17 @@ public:
     // empty.
     bool LoadFromStream(TMemoryStream& fileStream, std::string* damage = nullptr);
     // Replaces the file only once the new one is completely written and flushed, so
-    // a failed save leaves the old file as it was. Throws TFileError on failure.
+    // a failed save leaves the old file as it was. Throws TFileError on failure, also
+    // when memory runs out.
     void SaveToFile(const std::string& path);
     // The user's save: a modified document, or one without identity, first gets a new
     // LabelSetID (the touchscreen tells label sets apart by it); once the file is written
     // the document is no longer modified. Throws TFileError as SaveToFile does, and the
     // document then stays modified.
     void SaveLabelSet(const std::string& path);
-    // Throws TFileError when the file cannot be read; the document is then unchanged.
-    // Otherwise as LoadFromStream, whose result it returns.
+    // Throws TFileError when the file cannot be read (the document is then unchanged),
+    // or memory ran out while it was read. Otherwise as LoadFromStream, whose result it
+    // returns.
     bool LoadFromFile(const std::string& path, std::string* damage = nullptr);
     // Takes over what a load gave another document: the labels of all 19 lists, the
     // panel family, the language, the versions, MaxLabelLength, Reserved and LabelSetID.

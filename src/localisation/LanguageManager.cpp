@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <unordered_map>
 
@@ -90,38 +91,53 @@ void TLManager::Clear() {
 }
 
 bool TLManager::LoadDefaultFile(const std::string& path) {
-    if (!FileExists(path) || !LoadBytes(path, DefaultStream))
-        return false;
-    DefaultStream.SetPosition(0);
-    const TMemIniStream store(&DefaultStream);
-    return ReadDefault(store, path, nullptr);
+    return WithinMemory(nullptr, [&] {
+        if (!FileExists(path) || !LoadBytes(path, DefaultStream))
+            return false;
+        DefaultStream.SetPosition(0);
+        const TMemIniStream store(&DefaultStream);
+        return ReadDefault(store, path, nullptr);
+    });
 }
 
 bool TLManager::LoadTranslatedFile(const std::string& path, std::string* damage) {
-    if (!FileExists(path))
-        return Refuse(damage, "there is no such file");
-    TranslatedStream.Clear();
-    if (!LoadBytes(path, TranslatedStream, damage))
-        return false;
-    TranslatedStream.SetPosition(0);
-    const TMemIniStream store(&TranslatedStream);
-    return ReadTranslated(store, path, damage);
+    return WithinMemory(damage, [&] {
+        if (!FileExists(path))
+            return Refuse(damage, "there is no such file");
+        TranslatedStream.Clear();
+        if (!LoadBytes(path, TranslatedStream, damage))
+            return false;
+        TranslatedStream.SetPosition(0);
+        const TMemIniStream store(&TranslatedStream);
+        return ReadTranslated(store, path, damage);
+    });
 }
 
 bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path, std::string* damage) {
-    if (!FileExists(path))
-        return Refuse(damage, "there is no such file");
-    if (!LoadBytes(path, DefaultStream, damage))
-        return false;
-    DefaultStream.SetPosition(0);
-    // One read and one parse serve both sides: the start loads each language file so.
-    const TMemIniStream store(&DefaultStream);
-    if (!ReadDefault(store, path, damage))
-        return false;
-    TranslatedStream.Assign(DefaultStream.Bytes());
-    TranslatedStream.SetPosition(0);
-    ReadTranslated(store, path, nullptr);
-    return true;
+    return WithinMemory(damage, [&] {
+        if (!FileExists(path))
+            return Refuse(damage, "there is no such file");
+        if (!LoadBytes(path, DefaultStream, damage))
+            return false;
+        DefaultStream.SetPosition(0);
+        // One read and one parse serve both sides: the start loads each language file so.
+        const TMemIniStream store(&DefaultStream);
+        if (!ReadDefault(store, path, damage))
+            return false;
+        TranslatedStream.Assign(DefaultStream.Bytes());
+        TranslatedStream.SetPosition(0);
+        ReadTranslated(store, path, nullptr);
+        return true;
+    });
+}
+
+bool TLManager::WithinMemory(std::string* damage, const std::function<bool()>& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        // A load that ran out of memory is a refused file, not the end of the program.
+        return Refuse(damage, "there is not enough memory to read it");
+    }
 }
 
 void TLManager::SetMasterKeys(std::vector<std::string> keys) {

@@ -63,8 +63,9 @@ public:
     // default-strings file empties the translated texts and statuses too, so a pair is
     // loaded default file first; a refused file leaves the lists emptied.
     bool LoadDefaultFile(const std::string& path);
-    // False when no file is there or it has no information section; a refused file
-    // leaves the translated texts, statuses and block as they were. The entries stay.
+    // False when no file is there, it has no information section, or memory ran out
+    // reading it; a refused file leaves the translated texts, statuses and block as
+    // they were. The entries stay.
     // damage (when given) says why a file was refused.
     bool LoadTranslatedFile(const std::string& path, std::string* damage = nullptr);
     // LoadDefaultFile and then LoadTranslatedFile of the same file, with one read and
@@ -111,6 +112,8 @@ private:
     bool Whole(const TMemIniStream& store, std::string* damage) const;
     bool FollowMaster(TLWideStringList& texts, std::string* damage) const;
     static bool Refuse(std::string* damage, std::string why);
+    // The load's result, or a refusal when memory ran out during it.
+    static bool WithinMemory(std::string* damage, const std::function<bool()>& load);
 
     TLocalisation* state_;
     std::optional<std::vector<std::string>> masterKeys_;

@@ -3,6 +3,7 @@
 #include "document/StreamPrimitives.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
+#include "support/MemoryLimit.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,33 @@ TEST_F(LabelFileTest, ALaterVersionMayKeepMoreAfterTheFieldsThisReaderKnows) {
     EXPECT_TRUE(document_.LoadFromStream(file, &damage)) << damage;
     EXPECT_EQ(document_.LabelSetID, kSetIdInFixtures);
     EXPECT_EQ(document_.List(C::DLNXRepeater).Count(), 1u);
+}
+
+// Memory running out while a file is opened or saved fails the operation with a reason,
+// as any failure of the file does, instead of ending the program.
+TEST_F(LabelFileTest, MemoryRunningOutFailsOpenAndSaveWithAReason) {
+    TMTDataFile source(localisation_);
+    source.FillWithEnglishNames();
+    const std::string path = PathOf(testsupport::kNonAsciiDocument);
+    source.SaveToFile(path);
+    std::string openError, saveError;
+    {
+        // The file's bytes need more than this at once.
+        testsupport::TMemoryLimit limit({.Single = 16 << 10});
+        try {
+            document_.LoadFromFile(path);
+        } catch (const TFileError& error) {
+            openError = error.what();
+        }
+        try {
+            source.SaveToFile(PathOf("copy.mtl"));
+        } catch (const TFileError& error) {
+            saveError = error.what();
+        }
+    }
+    EXPECT_NE(openError.find("not enough memory"), std::string::npos) << openError;
+    EXPECT_NE(saveError.find("not enough memory"), std::string::npos) << saveError;
+    EXPECT_FALSE(fs::exists(folder_ / "copy.mtl"));
 }
 
 struct THeaderCase {

@@ -2,6 +2,7 @@
 
 #include "base/Utf8Path.h"
 #include "platform/Files.h"
+#include "support/MemoryLimit.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,22 @@ TEST_P(ReportWriteFailureTest, NamesTheFileAndLeavesNothingBehind) {
 
     EXPECT_FALSE(Write(GetParam(), {Table(2, 5)}, folder_ / "missing" / "report.out", error));
     EXPECT_NE(error.find(Utf8Text(fs::path("missing") / "report.out") + "\""), std::string::npos) << error;
+}
+
+TEST_P(ReportWriteFailureTest, MemoryRunningOutIsAFailureWithAReason) {
+    const std::vector<TReportTable> tables{Table(2, 300)};
+    const TReportLayout layout = LayOutReport(tables, kTexts);
+    const fs::path target = folder_ / "report.out";
+    std::string error;
+    bool written = true;
+    {
+        // The report's bytes need more than this at once.
+        testsupport::TMemoryLimit limit({.Single = 4 << 10});
+        written = WriteReport(GetParam(), layout, tables.front(), kDataTexts, Utf8Text(target), error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+    EXPECT_TRUE(FilesInFolder().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReportWriteFailureTest,

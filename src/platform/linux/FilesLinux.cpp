@@ -102,6 +102,18 @@ std::string TemporaryNameBeside(const std::string& path) {
     return (target.parent_path() / name).string();
 }
 
+// A file descriptor closed when the scope ends, however it ends.
+struct TDescriptor {
+    explicit TDescriptor(int descriptor) : fd(descriptor) {}
+    ~TDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    const int fd;
+};
+
 // Writes everything or fails: a short write counts as a failure, since some FAT
 // drivers report a full volume only by writing less.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& code) {
@@ -263,20 +275,19 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error, std::size_t limit) {
     bytes.clear();
     // Not blocking on open: a pipe without a writer would wait forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
         SetError(error, "Cannot open", path, errno);
         return false;
     }
     const auto fail = [&](const std::string& why) {
-        ::close(fd);
         bytes.clear();
         bytes.shrink_to_fit();
         SetMessage(error, "Cannot read", path, why);
         return false;
     };
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(file.fd, &info) != 0)
         return fail(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
         return fail("not a regular file (a folder, device or pipe); only regular files are read");
@@ -284,11 +295,12 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         "larger than " + std::to_string(limit >> 20) + " MB, more than a file of its kind holds";
     if (static_cast<std::uint64_t>(info.st_size) > limit)
         return fail(tooLarge);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    // May throw std::bad_alloc; the descriptor is closed all the same.
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -301,7 +313,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
             return fail(tooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    ::close(fd);
     return true;
 }
 
@@ -309,22 +320,21 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
                              bool refetched) {
     error.clear();
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
         error.assign(errno, std::generic_category());
         return false;
     }
     // Clean pages go; a driver that keeps no page cache ignores the advice.
     if (!refetched)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             error.assign(errno, std::generic_category());
-            ::close(fd);
             bytes.clear();
             return false;
         }
@@ -332,7 +342,6 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
             break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    ::close(fd);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "document/NamesTable.h"
 #include "document/QZLabel.h"
 #include "document/xlsx/Workbook.h"
+#include "support/MemoryLimit.h"
 #include "ui/main/FormNamesImport.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
@@ -276,6 +277,33 @@ private slots:
         QCOMPARE(test.previews, 0);
         QCOMPARE(message, QStringLiteral("The names file cannot be imported:\nline 1: the header must be "
                                          "category,number,name"));
+        QVERIFY(!test.Document().Modified());
+    }
+
+    // Memory running out while a names file is read: a message, and the document as it was.
+    void anImportThatRunsOutOfMemoryChangesNothing() {
+        WindowUnderTest test;
+        const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
+        QByteArray csv = "category,number,name\r\n";
+        while (csv.size() < (1 << 20))
+            csv += "KAVZone,1,Gate\r\n";
+        const QString path = test.WriteFile(QStringLiteral("big.csv"), csv);
+        QString message;
+        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted);
+        {
+            // The file's bytes need more at once than is left.
+            testsupport::TMemoryLimit limit({.Single = 256 << 10});
+            test.Trigger("ActImportNames");
+        }
+        QCOMPARE(test.previews, 0);
+        QVERIFY2(message.startsWith(QStringLiteral("The names file cannot be imported:\n")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("not enough memory")), qPrintable(message));
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
         QVERIFY(!test.Document().Modified());
     }
 
