@@ -51,6 +51,11 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
     return number;
 }
 
+// The C0 and C1 controls and DEL: no character of a name.
+bool IsControlCharacter(char16_t unit) {
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
 // The label a change was planned for: where the plan found it, or, should the list
 // have changed since, wherever the number is now.
 TQZLabel* LabelOf(TMTDataFile& document, const TNamesChange& change) {
@@ -141,8 +146,18 @@ std::string RefusalText(const TRefusedNamesRow& row) {
         return "the name is not UTF-8";
     case TNamesRefusal::NameTooLong:
         return "the name is longer than " + std::to_string(row.MaxLength) + " characters";
+    case TNamesRefusal::ControlCharacter:
+        return "the name holds the control character " + CharacterCode(row.Character);
     }
     return {};
+}
+
+std::string CharacterCode(char16_t character) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string code = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        code += kDigits[(character >> shift) & 0xF];
+    return code;
 }
 
 std::size_t TNamesImportPlan::NameChangeCount() const {
@@ -198,6 +213,15 @@ bool PlanRows(const TMTDataFile& document, const TNamesTable& table, TNamesScope
         auto name = Utf8ToUtf16(row.Fields[2]);
         if (!name) {
             refuse(TNamesRefusal::NotUtf8);
+            continue;
+        }
+        // A cell may hold a line break or a tab (a CR in a quoted CSV field, "_x000D_" in
+        // a workbook), which no label name typed in the grid can: refused in every
+        // document language alike.
+        const auto control = std::find_if(name->begin(), name->end(), IsControlCharacter);
+        if (control != name->end()) {
+            refused.Character = *control;
+            refuse(TNamesRefusal::ControlCharacter);
             continue;
         }
         const TQZLabel& label = list.Items(*index);

@@ -69,12 +69,13 @@ TNamesReadResult ReadNamesFile(const std::string& path, TNamesTable& table, std:
 
 // Why one row of a table is not taken.
 enum class TNamesRefusal : std::uint8_t {
-    FieldCount,      // not three fields
-    UnknownCategory, // no category has that name
-    OtherFamily,     // a category of the other panel family (with TNamesScope::DocumentFamily)
-    NoSuchLabel,     // the number is no number, or no label of the list has it
-    NotUtf8,         // the name is no UTF-8 text
-    NameTooLong,     // more characters than the label's editor accepts
+    FieldCount,       // not three fields
+    UnknownCategory,  // no category has that name
+    OtherFamily,      // a category of the other panel family (with TNamesScope::DocumentFamily)
+    NoSuchLabel,      // the number is no number, or no label of the list has it
+    NotUtf8,          // the name is no UTF-8 text
+    NameTooLong,      // more characters than the label's editor accepts
+    ControlCharacter, // the name holds a control character (a line break from a cell)
 };
 
 struct TRefusedNamesRow {
@@ -86,7 +87,11 @@ struct TRefusedNamesRow {
     std::int32_t MaxLength = 0; // NameTooLong: the label's limit
     // OtherFamily: the document's family.
     TPanelFamily Family = pfNone;
+    char16_t Character = 0; // ControlCharacter: the first one in the name
 };
+
+// "U+000D": a character as the refusals name it.
+std::string CharacterCode(char16_t character);
 
 // The reason in English, as the command line prints it after "line N: ".
 std::string RefusalText(const TRefusedNamesRow& row);

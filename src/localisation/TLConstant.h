@@ -274,5 +274,16 @@ constexpr int ExcelWorkbooks = 266;
 constexpr int NamesFileUnreadable = 267;
 constexpr int NamesFileUnwritable = 268;
 constexpr int ColumnRow = 269;
+constexpr int Unused270 = 270;
+constexpr int Unused271 = 271;
+constexpr int Unused272 = 272;
+constexpr int Unused273 = 273;
+constexpr int Unused274 = 274;
+constexpr int Unused275 = 275;
+constexpr int Unused276 = 276;
+constexpr int Unused277 = 277;
+constexpr int Unused278 = 278;
+constexpr int Unused279 = 279;
+constexpr int RefusedControlCharacter = 280;
 
 } // namespace TLConstant

@@ -373,6 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadImport{"FourFields", "category,number,name\nKAVZone,1,a,b\n", "line 2: expected 3 fields"},
         TBadImport{"UnclosedQuote", "category,number,name\nKAVZone,1,\"a\n", "line 2: a quoted field"},
         TBadImport{"NotUtf8", "category,number,name\nKAVZone,1,\xFF\n", "line 2: the name is not UTF-8"},
+        TBadImport{"CarriageReturnInAName", "category,number,name\nKAVZone,1,\"a\rb\"\n",
+                   "line 2: the name holds the control character U+000D"},
         TBadImport{"WrongHeader", "kind,number,name\nKAVZone,1,a\n", "line 1: the header"},
         TBadImport{"Empty", "", "line 1: the header"}),
     [](const auto& info) { return std::string(info.param.name); });

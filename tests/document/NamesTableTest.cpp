@@ -160,8 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"NumberNotANumber", "KAVZone,one,x", TNamesRefusal::NoSuchLabel, "no label one in KAVZone"},
         TRefusalCase{"NotUtf8", "KAVZone,1,\xC3(", TNamesRefusal::NotUtf8, "the name is not UTF-8"},
         TRefusalCase{"TooLong", "KAVZone,1,123456789", TNamesRefusal::NameTooLong,
-                     "the name is longer than 8 characters"}),
+                     "the name is longer than 8 characters"},
+        TRefusalCase{"CarriageReturnInAQuotedField", "KAVZone,1,\"a\rb\"", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+000D"},
+        TRefusalCase{"Tab", "KAVZone,1,a\tb", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+0009"},
+        TRefusalCase{"C1Control", "KAVZone,1,a\xC2\x85", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+0085"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Chinese commit rule would turn a control character into a blank, any other
+// language would keep it: both refuse it, and so does the command line (one plan).
+TEST_F(NamesTableTest, ControlCharactersAreRefusedInEveryDocumentLanguage) {
+    for (const std::uint8_t language : {LanguageChinese, std::uint8_t{0}, std::uint8_t{32}}) {
+        document_.SetLanguage(language);
+        const TNamesImportPlan plan = Plan("category,number,name\r\nKAVZone,2,\"Front\r\ndoor\"\r\n");
+        ASSERT_EQ(plan.Refused.size(), 1u) << int{language};
+        EXPECT_EQ(plan.Refused[0].Reason, TNamesRefusal::ControlCharacter);
+        EXPECT_EQ(plan.Refused[0].Character, u'\r');
+        EXPECT_TRUE(plan.Changes.empty());
+    }
+}
 
 // Blank lines give no rows, and of a line of many fields only the first three are kept:
 // reading and planning a CSV allocates less than its text, whatever its shape.
@@ -506,14 +525,15 @@ TEST_F(NamesWorkbookTest, CellTextEscapesAreDecodedBeforeTheImport) {
     EXPECT_EQ(table.Rows[4].Fields[2], "A1");
     EXPECT_EQ(table.Rows[5].Fields[2], "_x0041_");
 
+    // The carriage return an escape gives is refused as one from a CSV field is.
     TNamesImportPlan plan;
     ASSERT_TRUE(PlanNamesImport(document_, table, TNamesScope::DocumentFamily, plan, error)) << error;
-    EXPECT_TRUE(plan.Refused.empty());
-    ASSERT_EQ(plan.Changes.size(), 5u);
-    EXPECT_EQ(plan.Changes[0].GivenName, u"Line\rTwo");
-    EXPECT_EQ(plan.Changes[0].NewName, u"Line\u3000Two");
+    ASSERT_EQ(plan.Refused.size(), 1u);
+    EXPECT_EQ(NamesLineText(plan.Kind, plan.Refused[0].Line) + ": " + RefusalText(plan.Refused[0]),
+              "row 2: the name holds the control character U+000D");
+    ASSERT_EQ(plan.Changes.size(), 4u);
     ApplyNamesImport(document_, plan);
-    EXPECT_EQ(Label(C::KAVZone, 0).LabelName(), u"Line\u3000Two");
+    EXPECT_EQ(Label(C::KAVZone, 0).LabelName(), u"大门");
     EXPECT_EQ(Label(C::KAVZone, 1).LabelName(), u"_x0041_B");
 }
 

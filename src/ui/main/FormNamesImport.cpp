@@ -79,6 +79,9 @@ QString RefusalReasonText(const TLocalisation& l, const TRefusedNamesRow& row) {
     case TNamesRefusal::NameTooLong:
         return Fill(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
                     {QString::number(row.MaxLength)});
+    case TNamesRefusal::ControlCharacter:
+        return Fill(LangText(l, RefusedControlCharacter, u"The name holds a control character ([...])"),
+                    {Utf8(CharacterCode(row.Character))});
     }
     return {};
 }
