@@ -4,13 +4,10 @@
 #include "document/FileError.h"
 #include "document/MTDataFile.h"
 
-#include "base/Utf8Path.h"
 #include "document/StreamPrimitives.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <vector>
 
@@ -236,18 +233,10 @@ TFileHeader ReadFileHeader(const std::string& path) {
     // Only the length and the header fields are read: the Getting Started window
     // looks at many files and needs no labels.
     constexpr std::size_t kHeaderBytes = 8 + 16 + 4 * 3 + 8 + 4 * 2;
-    // Only a regular file: opening a pipe would wait for a writer, for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Utf8Path(path), ec))
-        throw TFileError(path, "Cannot open " + path + ": not a regular file");
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    if (!in.is_open())
-        throw TFileError(path, "Cannot open " + path);
-    std::vector<std::uint8_t> bytes(kHeaderBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        throw TFileError(path, "Cannot read " + path);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadFileStart(path, kHeaderBytes, bytes, &error))
+        throw TFileError(path, error); // the message names the file
     TMemoryStream file(std::move(bytes));
     return ReadFileHeader(file);
 }

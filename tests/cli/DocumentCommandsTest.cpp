@@ -1,3 +1,4 @@
+#include "base/Utf8Path.h"
 #include "cli/CliTestFolder.h"
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
@@ -378,6 +379,35 @@ INSTANTIATE_TEST_SUITE_P(
         TBadImport{"WrongHeader", "kind,number,name\nKAVZone,1,a\n", "line 1: the header"},
         TBadImport{"Empty", "", "line 1: the header"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write-protected file is not saved over, although its folder would let a new file
+// take its place: not the label file after an import, not an export or a report.
+TEST_F(DocumentCommandsTest, WriteProtectedFilesAreNotSavedOver) {
+    const std::string path = SmallDocument();
+    const std::string csv = PathOf("in.csv");
+    WriteText(csv, "category,number,name\nKAVZone,1,Gate\n");
+    const std::string out = PathOf("out.csv");
+    const std::string report = PathOf("report.txt");
+    WriteText(out, "old");
+    WriteText(report, "old");
+    const Bytes before = ReadBytes(path);
+    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const std::string& file : {path, out, report})
+        fs::permissions(Utf8Path(file), kWrite, fs::perm_options::remove);
+
+    EXPECT_EQ(Run({"names", path, "--import", csv}), ExitFailure);
+    EXPECT_NE(err_.str().find(path + " is write-protected"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"names", path, "--export", out}), ExitFailure);
+    EXPECT_NE(err_.str().find(out + " is write-protected"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"report", path, report}), ExitFailure);
+    EXPECT_NE(err_.str().find(report + " is write-protected"), std::string::npos) << err_.str();
+
+    for (const std::string& file : {path, out, report})
+        fs::permissions(Utf8Path(file), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadText(out), "old");
+    EXPECT_EQ(ReadText(report), "old");
+}
 
 TEST_F(DocumentCommandsTest, LongNamesPassOnlyUnchanged) {
     const std::string path = PathOf("full.mtl");

@@ -102,6 +102,15 @@ std::string TemporaryNameBeside(const std::string& path) {
     return (target.parent_path() / name).string();
 }
 
+// No one may write the file (as FAT shows its read-only attribute), or this user may
+// not. The superuser may write any file, but one without a write permission for anyone
+// is protected all the same.
+bool WriteProtected(const std::string& path, const struct stat& info) {
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 // A file descriptor closed when the scope ends, however it ends.
 struct TDescriptor {
     explicit TDescriptor(int descriptor) : fd(descriptor) {}
@@ -172,6 +181,13 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                    "not a regular file (a folder, device or pipe); only regular files are saved over");
         return false;
     }
+    // The rename needs only the folder's permission: a file the user protected would be
+    // replaced all the same.
+    if (exists && WriteProtected(target, existing)) {
+        if (error)
+            *error = path + " is write-protected";
+        return false;
+    }
     const std::filesystem::path targetPath(target);
     const std::string folder = targetPath.parent_path().string();
     RemoveStaleTemporaries(folder, targetPath.filename().string());
@@ -218,6 +234,11 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         return false;
     }
     return SyncFolder(folder, error);
+}
+
+bool IsWriteProtected(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && WriteProtected(path, info);
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
@@ -313,6 +334,43 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
             return fail(tooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
+    return true;
+}
+
+bool ReadFileStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes, std::string* error) {
+    bytes.clear();
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
+        SetError(error, "Cannot open", path, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        SetError(error, "Cannot read", path, errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetMessage(error, "Cannot read", path,
+                   "not a regular file (a folder, device or pipe); only regular files are read");
+        return false;
+    }
+    bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            bytes.clear();
+            SetError(error, "Cannot read", path, code);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return true;
 }
 
