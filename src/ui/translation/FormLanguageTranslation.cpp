@@ -7,6 +7,7 @@
 #include "localisation/LanguageAbbreviations.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
+#include "platform/Files.h"
 #include "platform/SavedNotification.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/CommandLine.h"
@@ -611,8 +612,12 @@ bool TfrmLanguageTranslation::SaveFile() {
     manager_.DefaultInfo.TranslationVersion =
         std::to_string(version_[0]) + "." + std::to_string(version_[1]) + "." + std::to_string(version_[2]);
     QString failure;
+    // A save writes both files: one that is write-protected stops it before either is.
+    for (const std::string& file : {manager_.DefaultInfo.FileName, info.FileName})
+        if (platform::IsWriteProtected(file))
+            failure = QString::fromStdString(file) + QStringLiteral(" is write-protected");
     bool written = false;
-    {
+    if (failure.isEmpty()) {
         TBusy busy(this);
         try {
             manager_.SaveDefaultFile(false);

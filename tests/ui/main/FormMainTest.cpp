@@ -505,15 +505,39 @@ private slots:
         QVERIFY(QFile::exists(chosen));
     }
 
+    void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo_data() {
+        QTest::addColumn<bool>("writeProtected");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("write-protected file") << true;
+    }
+
     void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo() {
+        QFETCH(bool, writeProtected);
         WindowUnderTest test;
         test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
         QVERIFY(test.Document().Modified());
         test.AnswerNextQuestion(1);
-        const QString path = test.documents.File(QStringLiteral("missing-folder/site.mtl"));
+        QString path = test.documents.File(QStringLiteral("missing-folder/site.mtl"));
+        if (writeProtected) {
+            // Its folder would let a new file take its place; the user protected the file.
+            path = test.documents.File(QStringLiteral("site.mtl"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         QVERIFY(!test.window->SaveDocumentTo(path));
         QCOMPARE(test.messages.size(), 1);
         QVERIFY2(test.messages[0].contains(QStringLiteral("site.mtl")), qPrintable(test.messages[0]));
+        if (writeProtected) {
+            QVERIFY2(test.messages[0].contains(path + QStringLiteral(" is write-protected")),
+                     qPrintable(test.messages[0]));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier"));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
         QVERIFY(test.Document().Modified());
         QVERIFY(test.window->RecentFiles().isEmpty());
         // The settings are written all the same.

@@ -73,6 +73,14 @@ public:
         return grid.model()->index(row, TLabelGridModel::ColumnLabelName).data().toString();
     }
 
+    // The next message box is answered, its text kept in message.
+    void KeepNextMessage(QString& message) {
+        TOrvanexMessageForm::SetNextAnswerForTests([&message](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
+    }
+
     std::vector<TFileDialogRequest> fileRequests;
     int previews = 0;
 };
@@ -267,10 +275,7 @@ private slots:
         WindowUnderTest test;
         const QString path = test.WriteFile(QStringLiteral("notes.csv"), "zone,number,name\r\nKAVZone,1,x\r\n");
         QString message;
-        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
-            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            return 1;
-        });
+        test.KeepNextMessage(message);
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Accepted);
         test.Trigger("ActImportNames");
@@ -289,10 +294,7 @@ private slots:
             csv += "KAVZone,1,Gate\r\n";
         const QString path = test.WriteFile(QStringLiteral("big.csv"), csv);
         QString message;
-        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
-            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            return 1;
-        });
+        test.KeepNextMessage(message);
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Accepted);
         {
@@ -307,6 +309,22 @@ private slots:
         QVERIFY(!test.Document().Modified());
     }
 
+    void exportOverAWriteProtectedFileIsRefused() {
+        WindowUnderTest test;
+        const QString path = test.WriteFile(QStringLiteral("names.csv"), "earlier");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QString message;
+        test.KeepNextMessage(message);
+        test.AnswerNextFileDialog(path);
+        test.Trigger("ActExportNames");
+        QCOMPARE(message,
+                 QStringLiteral("The names file cannot be written:\n") + path + QStringLiteral(" is write-protected"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
     void exportOverTheOpenLabelFileIsRefused() {
         WindowUnderTest test;
         const QString document = test.documents.File(QStringLiteral("doc.mtl"));
@@ -317,10 +335,7 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
         QString message;
-        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
-            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            return 1;
-        });
+        test.KeepNextMessage(message);
         test.AnswerNextFileDialog(document);
         test.Trigger("ActExportNames");
         QCOMPARE(message, QStringLiteral("The names file cannot be written:\nit is the open label file"));
