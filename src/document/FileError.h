@@ -1,14 +1,11 @@
 #pragma once
 
+#include "base/NotEnoughMemory.h"
+
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace nomenta {
-
-// Why an open, import, save or export failed when memory ran out: the operation stops
-// with this reason and leaves the document as it was, rather than ending the program.
-inline constexpr std::string_view kNotEnoughMemory = "there is not enough memory for it";
 
 // A file that could not be opened, read, created or written. The message names
 // the file and says why; the window that started the operation shows it.

@@ -1,5 +1,6 @@
 #include "localisation/LanguageManager.h"
 
+#include "base/NotEnoughMemory.h"
 #include "base/Utf8Path.h"
 #include "localisation/CodePages.h"
 #include "localisation/LanguageWriter.h"
@@ -92,9 +93,8 @@ void TLManager::Clear() {
 
 bool TLManager::LoadDefaultFile(const std::string& path) {
     return WithinMemory(nullptr, [&] {
-        if (!FileExists(path) || !LoadBytes(path, DefaultStream))
+        if (!LoadStream(path, DefaultStream, nullptr))
             return false;
-        DefaultStream.SetPosition(0);
         const TMemIniStream store(&DefaultStream);
         return ReadDefault(store, path, nullptr);
     });
@@ -102,12 +102,8 @@ bool TLManager::LoadDefaultFile(const std::string& path) {
 
 bool TLManager::LoadTranslatedFile(const std::string& path, std::string* damage) {
     return WithinMemory(damage, [&] {
-        if (!FileExists(path))
-            return Refuse(damage, "there is no such file");
-        TranslatedStream.Clear();
-        if (!LoadBytes(path, TranslatedStream, damage))
+        if (!LoadStream(path, TranslatedStream, damage))
             return false;
-        TranslatedStream.SetPosition(0);
         const TMemIniStream store(&TranslatedStream);
         return ReadTranslated(store, path, damage);
     });
@@ -115,11 +111,8 @@ bool TLManager::LoadTranslatedFile(const std::string& path, std::string* damage)
 
 bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path, std::string* damage) {
     return WithinMemory(damage, [&] {
-        if (!FileExists(path))
-            return Refuse(damage, "there is no such file");
-        if (!LoadBytes(path, DefaultStream, damage))
+        if (!LoadStream(path, DefaultStream, damage))
             return false;
-        DefaultStream.SetPosition(0);
         // One read and one parse serve both sides: the start loads each language file so.
         const TMemIniStream store(&DefaultStream);
         if (!ReadDefault(store, path, damage))
@@ -131,12 +124,21 @@ bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path, std::strin
     });
 }
 
+bool TLManager::LoadStream(const std::string& path, TMemoryStream& stream, std::string* damage) {
+    if (!FileExists(path))
+        return Refuse(damage, "there is no such file");
+    if (!LoadBytes(path, stream, damage))
+        return false;
+    stream.SetPosition(0);
+    return true;
+}
+
 bool TLManager::WithinMemory(std::string* damage, const std::function<bool()>& load) {
     try {
         return load();
     } catch (const std::bad_alloc&) {
         // A load that ran out of memory is a refused file, not the end of the program.
-        return Refuse(damage, "there is not enough memory to read it");
+        return Refuse(damage, std::string(kNotEnoughMemory));
     }
 }
 

@@ -112,6 +112,9 @@ private:
     bool Whole(const TMemIniStream& store, std::string* damage) const;
     bool FollowMaster(TLWideStringList& texts, std::string* damage) const;
     static bool Refuse(std::string* damage, std::string why);
+    // The file's bytes into the stream, at its start; false (why in damage) when the file
+    // is not there or cannot be read, the stream then as it was.
+    static bool LoadStream(const std::string& path, TMemoryStream& stream, std::string* damage);
     // The load's result, or a refusal when memory ran out during it.
     static bool WithinMemory(std::string* damage, const std::function<bool()>& load);
 

@@ -1,5 +1,6 @@
 #include "localisation/LanguageStartup.h"
 
+#include "base/NotEnoughMemory.h"
 #include "base/Utf8Path.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageManager.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace nomenta {
@@ -41,22 +43,26 @@ std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
 
 // The keys of the master's texts, in its order: the numbers of every text.
 bool ReadMasterKeys(const std::string& path, std::vector<std::string>& keys, std::string& why) {
-    TMemoryStream stream;
-    std::vector<std::uint8_t> bytes;
     std::error_code error;
     if (!fs::is_regular_file(Utf8Path(path), error)) {
         why = "there is no such file";
         return false;
     }
-    if (!platform::ReadWholeFile(path, bytes, &why, kMaxLanguageFileBytes))
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadWholeFile(path, bytes, &why, kMaxLanguageFileBytes))
+            return false;
+        TMemoryStream stream(std::move(bytes));
+        const TMemIniStream store(&stream);
+        why = LanguageFileDamage(store);
+        if (!why.empty())
+            return false;
+        store.GetKeyNames(LanguageSection::TranslatedText, keys);
+        return true;
+    } catch (const std::bad_alloc&) {
+        why = std::string(kNotEnoughMemory);
         return false;
-    stream.Assign(std::move(bytes));
-    const TMemIniStream store(&stream);
-    why = LanguageFileDamage(store);
-    if (!why.empty())
-        return false;
-    store.GetKeyNames(LanguageSection::TranslatedText, keys);
-    return true;
+    }
 }
 
 // "…Languages" when something other than a folder stands where the languages folder
