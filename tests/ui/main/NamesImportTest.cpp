@@ -168,7 +168,8 @@ private slots:
         const QString path = test.WriteFile(QStringLiteral("names.csv"), "category,number,name\r\n"
                                                                          "KAVZone,1,\xE5\xA4\xA7\xE9\x97\xA8\r\n"
                                                                          "KAVZone,2,123456789\r\n"
-                                                                         "KAVGate,1,x\r\n");
+                                                                         "KAVGate,1,x\r\n"
+                                                                         "KAVZone,3,\"Front\r\ndoor\"\r\n");
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Rejected, [&](TfrmNamesImport& preview) {
             QTableView* changes = Table(preview, "tblChanges");
@@ -177,6 +178,9 @@ private slots:
             QTableView* refused = Table(preview, "tblRefused");
             QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnReason),
                      QStringLiteral("\u540D\u79F0\u8D85\u8FC7 8 \u4E2A\u5B57\u7B26"));
+            // A line break from a cell, refused in Chinese too.
+            QCOMPARE(Cell(refused, 2, TNamesRefusedModel::ColumnReason),
+                     QStringLiteral("\u540D\u79F0\u542B\u6709\u63A7\u5236\u5B57\u7B26\uFF08U+000D\uFF09"));
             preview.show();
             QVERIFY(QTest::qWaitForWindowExposed(&preview));
             QVERIFY(!SaveScreenshot(preview, QStringLiteral("names-import-preview-chinese")).isEmpty());
