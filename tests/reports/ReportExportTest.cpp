@@ -333,6 +333,10 @@ TEST_P(ReportWriteFailureTest, MemoryRunningOutIsAFailureWithAReason) {
     const TReportLayout layout = LayOutReport(tables, kTexts);
     const fs::path target = folder_ / "report.out";
     std::string error;
+    // Without the limit the report is written (a build may write no PDF at all).
+    if (!WriteReport(GetParam(), layout, tables.front(), kDataTexts, Utf8Text(target), error))
+        GTEST_SKIP() << error;
+    fs::remove(target);
     bool written = true;
     {
         // The report's bytes need more than this at once.
