@@ -27,6 +27,11 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // its read-only attribute or permissions say so. A file that is not there is not.
 bool IsWriteProtected(const std::string& path);
 
+// Why a save refuses a write-protected file: "PATH is write-protected".
+inline std::string WriteProtectedText(const std::string& path) {
+    return path + " is write-protected";
+}
+
 // The largest file ReadWholeFile reads unless told otherwise.
 inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 

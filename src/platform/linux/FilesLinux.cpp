@@ -185,7 +185,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     // replaced all the same.
     if (exists && WriteProtected(target, existing)) {
         if (error)
-            *error = path + " is write-protected";
+            *error = WriteProtectedText(path);
         return false;
     }
     const std::filesystem::path targetPath(target);

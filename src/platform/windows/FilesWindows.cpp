@@ -162,7 +162,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         if (error)
-            *error = path + " is write-protected";
+            *error = WriteProtectedText(path);
         return false;
     }
     const std::wstring temporary = TemporaryNameBeside(target);

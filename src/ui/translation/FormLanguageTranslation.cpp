@@ -615,7 +615,7 @@ bool TfrmLanguageTranslation::SaveFile() {
     // A save writes both files: one that is write-protected stops it before either is.
     for (const std::string& file : {manager_.DefaultInfo.FileName, info.FileName})
         if (platform::IsWriteProtected(file))
-            failure = QString::fromStdString(file) + QStringLiteral(" is write-protected");
+            failure = QString::fromStdString(platform::WriteProtectedText(file));
     bool written = false;
     if (failure.isEmpty()) {
         TBusy busy(this);
