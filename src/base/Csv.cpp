@@ -1,5 +1,7 @@
 #include "base/Csv.h"
 
+#include <utility>
+
 namespace nomenta {
 
 std::string CsvField(std::string_view text) {
@@ -26,16 +28,22 @@ std::string CsvLine(const std::vector<std::string>& fields) {
     return line;
 }
 
-bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::string& error) {
-    records.clear();
+bool ReadCsvRecords(std::string_view text, std::size_t keptFields, const TCsvRecordHandler& onRecord,
+                    std::string& error) {
     std::size_t line = 1;
     std::size_t i = 0;
+    std::vector<std::string> fields;
+    std::string field;
     while (i < text.size()) {
-        TCsvRecord record;
-        record.Line = line;
-        std::string field;
+        const std::size_t recordLine = line;
+        fields.clear();
+        std::size_t fieldCount = 0;
         bool recordEnded = false;
         while (!recordEnded) {
+            // A field beyond those kept is read over but not copied: one line of commas
+            // must not cost a string a field.
+            const bool kept = fieldCount < keptFields;
+            field.clear();
             if (i < text.size() && text[i] == '"') {
                 const std::size_t openedOn = line;
                 ++i;
@@ -46,7 +54,8 @@ bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::stri
                     }
                     if (text[i] == '"') {
                         if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
+                            if (kept)
+                                field += '"';
                             i += 2;
                             continue;
                         }
@@ -55,23 +64,29 @@ bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::stri
                     }
                     if (text[i] == '\n')
                         ++line;
-                    field += text[i++];
+                    if (kept)
+                        field += text[i];
+                    ++i;
                 }
                 if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
                     error = "line " + std::to_string(line) + ": text after a closing quote";
                     return false;
                 }
             } else {
+                const std::size_t start = i;
                 while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
                     if (text[i] == '"') {
                         error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
                         return false;
                     }
-                    field += text[i++];
+                    ++i;
                 }
+                if (kept)
+                    field.assign(text.substr(start, i - start));
             }
-            record.Fields.push_back(std::move(field));
-            field.clear();
+            if (kept)
+                fields.push_back(field);
+            ++fieldCount;
             if (i >= text.size()) {
                 recordEnded = true;
             } else if (text[i] == ',') {
@@ -90,9 +105,21 @@ bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::stri
                 recordEnded = true;
             }
         }
-        records.push_back(std::move(record));
+        if (!onRecord(recordLine, fields, fieldCount, error))
+            return false;
     }
     return true;
+}
+
+bool ParseCsv(std::string_view text, std::vector<TCsvRecord>& records, std::string& error) {
+    records.clear();
+    return ReadCsvRecords(
+        text, static_cast<std::size_t>(-1),
+        [&records](std::size_t line, std::vector<std::string>& fields, std::size_t, std::string&) {
+            records.push_back({line, std::move(fields)});
+            return true;
+        },
+        error);
 }
 
 } // namespace nomenta

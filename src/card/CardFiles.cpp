@@ -159,7 +159,9 @@ std::int32_t WriteCardFiles(TMTDataFile& document, TPanelFamily family, const st
 
     const auto categories = CategoriesOfFamily(family);
     const TCardRecordFormat format = CardRecordFormat(family);
-    const int codePage = document.Localisation().LabelCodePage;
+    // The touchscreen reads GB2312 on the card: a Chinese document's names go through the
+    // program's own GB2312 table, whatever the installed label language file says.
+    const int codePage = document.Language() == LanguageChinese ? kCardCodePage : document.Localisation().LabelCodePage;
     const int stepCount = static_cast<int>(categories.size());
     std::vector<std::string> written;
     // What went into the temporary folder, kept for the card: the files there are these

@@ -1,7 +1,6 @@
 #include "cli/CliDocument.h"
 
 #include "document/FileError.h"
-#include "document/StreamPrimitives.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
@@ -46,18 +45,18 @@ std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& do
         result.KindRead = kind;
     };
     TMemoryStream file(std::move(bytes));
-    document.LoadFromStream(file);
+    std::string damage;
+    const bool whole = document.LoadFromStream(file, &damage);
     document.OnUnknownFileKind = nullptr;
 
-    // The reader is silent about a file without a payload; a command must not take
-    // it for an empty document.
-    file.SetPosition(0);
-    std::int64_t length = 0;
-    const bool hasKind = ReadInt64(file, length) && length >= 16 && file.Remaining() >= 16;
+    // A file without a payload, or a damaged one, is no document for a command: it must
+    // not be taken for an empty or a shorter document.
     if (unknown)
         result.Content = TFileContent::UnknownKind;
     else
-        result.Content = hasKind ? TFileContent::Document : TFileContent::NoDocument;
+        result.Content = whole ? TFileContent::Document : TFileContent::NoDocument;
+    if (!damage.empty())
+        io.err << "nomenta-cli: \"" << path << "\" is damaged: " << damage << "\n";
     return result;
 }
 

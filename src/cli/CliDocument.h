@@ -63,7 +63,7 @@ bool ParsePanelFamilyName(const std::string& name, TPanelFamily& family);
 enum class TFileContent {
     Document,    // a payload that starts with the document kind
     UnknownKind, // a payload that starts with another kind
-    NoDocument,  // no payload, or one too short to hold a kind
+    NoDocument,  // no payload, one too short to hold a kind, or a damaged document
 };
 
 struct TLoadResult {
@@ -72,7 +72,8 @@ struct TLoadResult {
 };
 
 // Loads path into document. Nothing when the file cannot be read: the reason is
-// then on io.err and the caller exits with ExitUsage.
+// then on io.err and the caller exits with ExitUsage. A damaged document is said on
+// io.err and gives NoDocument.
 std::optional<TLoadResult> LoadDocument(const std::string& path, TMTDataFile& document, TCliIo io);
 
 // Applies a names CSV ("category,number,name" and one line per label) to the

@@ -5,10 +5,10 @@
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/TranslationChecks.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace nomenta::cli {
@@ -16,11 +16,8 @@ namespace nomenta::cli {
 namespace {
 
 bool Readable(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(Utf8Path(path), error))
-        return false;
-    std::ifstream file(Utf8Path(path), std::ios::binary);
-    return file.good();
+    std::vector<std::uint8_t> start;
+    return platform::ReadFileStart(path, 1, start);
 }
 
 // Without --master: the master beside the file, else the one shipped with the program.

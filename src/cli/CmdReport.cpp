@@ -56,6 +56,10 @@ int RunReport(std::span<const std::string> args, TCliIo io) {
         return UsageError(command, "the output file must end in .pdf, .rtf, .txt, .htm, .html, .xls or .csv", io);
 
     const TCliLocalisation localisation(io);
+    // The report's texts and default label names come from the language files: without
+    // them it would pass English texts off as the report asked for.
+    if (localisation.Failed())
+        return ExitLanguageFiles;
     TMTDataFile document(localisation.State());
     const auto loaded = LoadDocument(files[0], document, io);
     if (!loaded)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/NotEnoughMemory.h"
+
 #include <stdexcept>
 #include <string>
 

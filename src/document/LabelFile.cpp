@@ -4,13 +4,11 @@
 #include "document/FileError.h"
 #include "document/MTDataFile.h"
 
-#include "base/Utf8Path.h"
 #include "document/StreamPrimitives.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <vector>
 
 namespace nomenta {
@@ -24,17 +22,26 @@ bool IsVersionAtLeast(std::int32_t major, std::int32_t minor, std::int32_t wante
     return major > 1 || (major == 1 && minor >= wantedMinor);
 }
 
-// The payload that the 8-byte length of a file stream announces, cut to the bytes
-// actually there. Empty when the length is missing, zero or negative.
-std::vector<std::uint8_t> PayloadOf(TMemoryStream& fileStream) {
+// The payload of a file stream: the bytes its 8-byte length announces, as far as they
+// are there. Empty when the length is missing, zero or negative.
+struct TFilePayload {
+    std::vector<std::uint8_t> Bytes;
+    std::uint64_t DeclaredLength = 0;
+    std::uint64_t BytesAfter = 0; // what the file holds beyond the declared payload
+};
+
+TFilePayload PayloadOf(TMemoryStream& fileStream) {
+    TFilePayload payload;
     fileStream.SetPosition(0);
     std::int64_t length = 0;
     if (!ReadInt64(fileStream, length) || length <= 0)
-        return {};
-    const std::size_t size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(length), fileStream.Remaining()));
-    std::vector<std::uint8_t> payload(size);
-    fileStream.Read(payload.data(), size);
+        return payload;
+    payload.DeclaredLength = static_cast<std::uint64_t>(length);
+    const std::uint64_t remaining = fileStream.Remaining();
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(payload.DeclaredLength, remaining));
+    payload.BytesAfter = remaining - size;
+    payload.Bytes.resize(size);
+    fileStream.Read(payload.Bytes.data(), size);
     return payload;
 }
 
@@ -54,7 +61,7 @@ bool TMTDataFile::WriteToStream(TMemoryStream& stream) {
     return WriteGUID(stream, LabelSetID);
 }
 
-bool TMTDataFile::ReadFromStream(TMemoryStream& stream) {
+bool TMTDataFile::ReadFromStream(TMemoryStream& stream, std::string* damage) {
     VersionMajor = 1;
     VersionMinor = 0;
     TGUID kind;
@@ -69,25 +76,31 @@ bool TMTDataFile::ReadFromStream(TMemoryStream& stream) {
     }
     if (KindGUID != kDocumentKind)
         return false;
-    // From here on the payload is a label document, however far it can be read.
-    if (!ReadInt32(stream, VersionMajor) || !ReadInt32(stream, VersionMinor))
-        return true;
-    if (!ReadInt32(stream, MaxLabelLength))
-        return true;
+    // From here on the payload is a label document, and it must be whole: a document
+    // cut short would pass for one with fewer labels, and a transfer would then write
+    // half of it to the card as a new label set.
+    const auto damaged = [damage](std::string why) {
+        if (damage)
+            *damage = std::move(why);
+        return false;
+    };
+    constexpr std::string_view kHeaderCut = "the payload ends inside its header";
+    if (!ReadInt32(stream, VersionMajor) || !ReadInt32(stream, VersionMinor) || !ReadInt32(stream, MaxLabelLength))
+        return damaged(std::string(kHeaderCut));
     if (IsVersionAtLeast(VersionMajor, VersionMinor, 2) && !ReadInt64(stream, Reserved))
-        return true;
+        return damaged(std::string(kHeaderCut));
     if (IsVersionAtLeast(VersionMajor, VersionMinor, 3)) {
         // Both values are stored as 32 bits but held in a byte: only the low byte counts.
         std::int32_t value = 0;
         if (!ReadInt32(stream, value))
-            return true;
+            return damaged(std::string(kHeaderCut));
         panelFamily_ = static_cast<TPanelFamily>(value & 0xFF);
         if (OnPanelFamilyRead)
             OnPanelFamilyRead(*this, panelFamily_);
         if (OnPanelFamilyChange)
             OnPanelFamilyChange(*this, panelFamily_);
         if (!ReadInt32(stream, value))
-            return true;
+            return damaged(std::string(kHeaderCut));
         language_ = static_cast<std::uint8_t>(value & 0xFF);
         if (OnLanguageRead)
             OnLanguageRead(*this, language_);
@@ -95,25 +108,38 @@ bool TMTDataFile::ReadFromStream(TMemoryStream& stream) {
             OnLanguageChange(*this, language_);
     }
 
-    // A list that is damaged leaves the next ones to read from wherever the stream
-    // stands; they then find no tag and stay empty, which is as far as a damaged
-    // file can be trusted.
+    // Every list the version declares must be there with all of its labels.
+    const auto readList = [&](TLabelCategory category) {
+        if (List(category).ReadFromStream(stream))
+            return true;
+        const std::string name(CategoryInfo(category).Name);
+        return damaged(stream.Remaining() == 0 ? "the payload ends inside the list " + name
+                                               : "the list " + name + " is damaged");
+    };
     const auto fileOrder = CategoriesInFileOrder();
     if (VersionMajor >= 1)
         for (auto category : fileOrder.first(8))
-            List(category).ReadFromStream(stream);
-    if (IsVersionAtLeast(VersionMajor, VersionMinor, 1))
-        List(TLabelCategory::KAVFloorPlan).ReadFromStream(stream);
-    else
+            if (!readList(category))
+                return false;
+    if (IsVersionAtLeast(VersionMajor, VersionMinor, 1)) {
+        if (!readList(TLabelCategory::KAVFloorPlan))
+            return false;
+    } else {
         FillCategory(TLabelCategory::KAVFloorPlan, CategoryInfo(TLabelCategory::KAVFloorPlan).Count);
-    for (auto category : fileOrder.subspan(9)) {
-        if (IsVersionAtLeast(VersionMajor, VersionMinor, 4))
-            List(category).ReadFromStream(stream);
-        else
-            FillCategory(category, CategoryInfo(category).Count);
     }
-    if (IsVersionAtLeast(VersionMajor, VersionMinor, 5))
-        ReadGUID(stream, LabelSetID);
+    for (auto category : fileOrder.subspan(9)) {
+        if (!IsVersionAtLeast(VersionMajor, VersionMinor, 4))
+            FillCategory(category, CategoryInfo(category).Count);
+        else if (!readList(category))
+            return false;
+    }
+    if (IsVersionAtLeast(VersionMajor, VersionMinor, 5) && !ReadGUID(stream, LabelSetID))
+        return damaged("the payload ends before its label set identity");
+    // A version after the one written here may keep more behind what this reader
+    // knows; in a known version the payload ends with its last field.
+    const bool laterVersion = IsVersionAtLeast(VersionMajor, VersionMinor, kWrittenMinor + 1);
+    if (stream.Remaining() > 0 && !laterVersion)
+        return damaged("the payload goes on for " + std::to_string(stream.Remaining()) + " bytes after its last field");
     return true;
 }
 
@@ -124,18 +150,43 @@ void TMTDataFile::SaveToStream(TMemoryStream& fileStream) {
     fileStream.Write(payload.Bytes().data(), payload.Size());
 }
 
-bool TMTDataFile::LoadFromStream(TMemoryStream& fileStream) {
+bool TMTDataFile::LoadFromStream(TMemoryStream& fileStream, std::string* damage) {
     Clear();
-    TMemoryStream payload(PayloadOf(fileStream));
-    return payload.Size() > 0 && ReadFromStream(payload);
+    const TFilePayload file = PayloadOf(fileStream);
+    TMemoryStream payload(file.Bytes);
+    std::string found;
+    bool whole = payload.Size() > 0 && ReadFromStream(payload, &found);
+    // A payload of the document kind in a file of another length than it declares is
+    // damaged, however far its fields could be read: cut short by a copy that ended
+    // early, or with something written behind it.
+    if (whole || !found.empty()) {
+        if (file.Bytes.size() < file.DeclaredLength)
+            found = "the file is cut short: its length gives " + std::to_string(file.DeclaredLength) +
+                    " bytes of payload, " + std::to_string(file.Bytes.size()) + " are there";
+        else if (file.BytesAfter > 0)
+            found = "the file goes on for " + std::to_string(file.BytesAfter) + " bytes after its payload";
+        whole = whole && found.empty();
+    }
+    if (!found.empty()) {
+        // Nothing of a damaged file is kept, so nothing of it can pass for the document.
+        Clear();
+        if (damage)
+            *damage = std::move(found);
+    }
+    return whole;
 }
 
 void TMTDataFile::SaveToFile(const std::string& path) {
-    TMemoryStream file;
-    SaveToStream(file);
     std::string error;
-    if (!platform::WriteFileAtomically(path, file.Span(), &error))
-        throw TFileError(path, "Cannot save \"" + path + "\": " + error);
+    try {
+        TMemoryStream file;
+        SaveToStream(file);
+        if (platform::WriteFileAtomically(path, file.Span(), &error))
+            return;
+    } catch (const std::bad_alloc&) {
+        error = kNotEnoughMemory;
+    }
+    throw TFileError(path, "Cannot save \"" + path + "\": " + error);
 }
 
 void TMTDataFile::SaveLabelSet(const std::string& path) {
@@ -144,18 +195,23 @@ void TMTDataFile::SaveLabelSet(const std::string& path) {
     SetModified(false);
 }
 
-bool TMTDataFile::LoadFromFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+bool TMTDataFile::LoadFromFile(const std::string& path, std::string* damage) {
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes))
-        throw TFileError(path, error); // the platform's message names the file
-    TMemoryStream file(std::move(bytes));
-    return LoadFromStream(file);
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (platform::ReadWholeFile(path, bytes, &error, kMaxLabelFileBytes)) {
+            TMemoryStream file(std::move(bytes));
+            return LoadFromStream(file, damage);
+        }
+    } catch (const std::bad_alloc&) {
+        error = "Cannot read " + path + ": " + std::string(kNotEnoughMemory);
+    }
+    throw TFileError(path, error); // the message names the file
 }
 
 TFileHeader ReadFileHeader(TMemoryStream& fileStream) {
     TFileHeader header;
-    TMemoryStream payload(PayloadOf(fileStream));
+    TMemoryStream payload(PayloadOf(fileStream).Bytes);
     TGUID kind;
     std::int32_t major = 0, minor = 0, maxLabelLength = 0, family = 0, language = 0;
     std::int64_t reserved = 0;
@@ -177,18 +233,10 @@ TFileHeader ReadFileHeader(const std::string& path) {
     // Only the length and the header fields are read: the Getting Started window
     // looks at many files and needs no labels.
     constexpr std::size_t kHeaderBytes = 8 + 16 + 4 * 3 + 8 + 4 * 2;
-    // Only a regular file: opening a pipe would wait for a writer, for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Utf8Path(path), ec))
-        throw TFileError(path, "Cannot open " + path + ": not a regular file");
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    if (!in.is_open())
-        throw TFileError(path, "Cannot open " + path);
-    std::vector<std::uint8_t> bytes(kHeaderBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        throw TFileError(path, "Cannot read " + path);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadFileStart(path, kHeaderBytes, bytes, &error))
+        throw TFileError(path, error); // the message names the file
     TMemoryStream file(std::move(bytes));
     return ReadFileHeader(file);
 }

@@ -87,26 +87,34 @@ public:
     // The label file (LabelFile.cpp). The payload: kind, versions, header fields,
     // 19 lists in file order, LabelSetID. Writing sets the version to 1.5.
     bool WriteToStream(TMemoryStream& stream);
-    // Reads a payload from the stream's position; older versions get default
-    // labels for the lists they lack. Never trusts a count from the stream. True when
-    // the payload begins with the document kind (a payload cut short later still counts).
-    bool ReadFromStream(TMemoryStream& stream);
+    // Reads a payload from the stream's position; older versions get default labels for
+    // the lists they lack. Never trusts a count from the stream. True only for a whole
+    // document: the payload begins with the document kind, every field and list its
+    // version declares is there with all of its labels, and (in a version this reader
+    // knows) nothing follows the last field. A document that is not whole is damaged:
+    // false, with damage (when given) saying where.
+    bool ReadFromStream(TMemoryStream& stream, std::string* damage = nullptr);
     // The whole file: the 8-byte payload length, then the payload.
     void SaveToStream(TMemoryStream& fileStream);
     // Clears the document and reads a whole file from the stream's start. False when
-    // the file held no label document: too short, no payload, or another kind.
-    bool LoadFromStream(TMemoryStream& fileStream);
+    // the file held no whole label document: too short, no payload, another kind, or
+    // damaged (a payload that is not whole, or a file of another length than its
+    // payload's). A damaged file sets damage (when given) to why and leaves every list
+    // empty.
+    bool LoadFromStream(TMemoryStream& fileStream, std::string* damage = nullptr);
     // Replaces the file only once the new one is completely written and flushed, so
-    // a failed save leaves the old file as it was. Throws TFileError on failure.
+    // a failed save leaves the old file as it was. Throws TFileError on failure, also
+    // when memory runs out.
     void SaveToFile(const std::string& path);
     // The user's save: a modified document, or one without identity, first gets a new
     // LabelSetID (the touchscreen tells label sets apart by it); once the file is written
     // the document is no longer modified. Throws TFileError as SaveToFile does, and the
     // document then stays modified.
     void SaveLabelSet(const std::string& path);
-    // Throws TFileError when the file cannot be read; the document is then unchanged.
-    // Otherwise as LoadFromStream, whose result it returns.
-    bool LoadFromFile(const std::string& path);
+    // Throws TFileError when the file cannot be read (the document is then unchanged),
+    // or memory ran out while it was read. Otherwise as LoadFromStream, whose result it
+    // returns.
+    bool LoadFromFile(const std::string& path, std::string* damage = nullptr);
     // Takes over what a load gave another document: the labels of all 19 lists, the
     // panel family, the language, the versions, MaxLabelLength, Reserved, LabelSetID and
     // EarlierLabelSetIDs.

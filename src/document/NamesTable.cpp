@@ -2,12 +2,14 @@
 
 #include "base/Csv.h"
 #include "base/Utf8.h"
+#include "document/FileError.h"
 #include "document/MTDataFile.h"
 #include "document/xlsx/Workbook.h"
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <optional>
 
 namespace nomenta {
@@ -49,6 +51,11 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
     return number;
 }
 
+// The C0 and C1 controls and DEL: no character of a name.
+bool IsControlCharacter(char16_t unit) {
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
 // The label a change was planned for: where the plan found it, or, should the list
 // have changed since, wherever the number is now.
 TQZLabel* LabelOf(TMTDataFile& document, const TNamesChange& change) {
@@ -75,15 +82,22 @@ bool ParseNamesCsv(std::string_view text, TNamesTable& table, std::string& error
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
-    std::vector<TCsvRecord> records;
-    if (!ParseCsv(text, records, error))
-        return false;
-    table.Rows.reserve(records.size());
-    for (TCsvRecord& record : records) {
-        const std::size_t count = record.Fields.size();
-        table.Rows.push_back({record.Line, std::move(record.Fields), count});
-    }
-    return true;
+    // Only the fields a row can use are kept, and a line without text is no row, as
+    // a sheet's row without text is none: a CSV import costs about what its text does.
+    return ReadCsvRecords(
+        text, kFields,
+        [&table](std::size_t line, std::vector<std::string>& fields, std::size_t count, std::string& error) {
+            if (count == 1 && fields[0].empty())
+                return true;
+            if (table.Rows.size() >= xlsx::kMaxRows) {
+                error = NamesLineText(TNamesFileKind::Csv, line) + ": more than " + std::to_string(xlsx::kMaxRows) +
+                        " rows";
+                return false;
+            }
+            table.Rows.push_back({line, std::move(fields), count});
+            return true;
+        },
+        error);
 }
 
 bool ParseNamesXlsx(std::span<const std::uint8_t> bytes, TNamesTable& table, std::string& error) {
@@ -101,13 +115,20 @@ bool ParseNamesXlsx(std::span<const std::uint8_t> bytes, TNamesTable& table, std
 }
 
 TNamesReadResult ReadNamesFile(const std::string& path, TNamesTable& table, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes, &error, kMaxNamesFileBytes))
-        return TNamesReadResult::CannotRead;
-    const bool parsed = NamesFileKindOf(path) == TNamesFileKind::Xlsx
-                            ? ParseNamesXlsx(bytes, table, error)
-                            : ParseNamesCsv({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, table, error);
-    return parsed ? TNamesReadResult::Read : TNamesReadResult::Invalid;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadWholeFile(path, bytes, &error, kMaxNamesFileBytes))
+            return TNamesReadResult::CannotRead;
+        const bool parsed =
+            NamesFileKindOf(path) == TNamesFileKind::Xlsx
+                ? ParseNamesXlsx(bytes, table, error)
+                : ParseNamesCsv({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, table, error);
+        return parsed ? TNamesReadResult::Read : TNamesReadResult::Invalid;
+    } catch (const std::bad_alloc&) {
+        table = TNamesTable{};
+        error = "\"" + path + "\" cannot be read: " + std::string(kNotEnoughMemory);
+        return TNamesReadResult::Invalid;
+    }
 }
 
 std::string RefusalText(const TRefusedNamesRow& row) {
@@ -125,8 +146,18 @@ std::string RefusalText(const TRefusedNamesRow& row) {
         return "the name is not UTF-8";
     case TNamesRefusal::NameTooLong:
         return "the name is longer than " + std::to_string(row.MaxLength) + " characters";
+    case TNamesRefusal::ControlCharacter:
+        return "the name holds the control character " + CharacterCode(row.Character);
     }
     return {};
+}
+
+std::string CharacterCode(char16_t character) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string code = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        code += kDigits[(character >> shift) & 0xF];
+    return code;
 }
 
 std::size_t TNamesImportPlan::NameChangeCount() const {
@@ -134,8 +165,10 @@ std::size_t TNamesImportPlan::NameChangeCount() const {
         std::count_if(Changes.begin(), Changes.end(), [](const TNamesChange& c) { return c.NameChanges(); }));
 }
 
-bool PlanNamesImport(const TMTDataFile& document, const TNamesTable& table, TNamesScope scope, TNamesImportPlan& plan,
-                     std::string& error) {
+namespace {
+
+bool PlanRows(const TMTDataFile& document, const TNamesTable& table, TNamesScope scope, TNamesImportPlan& plan,
+              std::string& error) {
     plan = TNamesImportPlan{table.Kind, {}, {}};
     if (table.Rows.empty() || table.Rows[0].FieldCount != kFields || table.Rows[0].Fields != kHeader) {
         const std::size_t line = table.Rows.empty() ? 1 : table.Rows[0].Line;
@@ -182,6 +215,15 @@ bool PlanNamesImport(const TMTDataFile& document, const TNamesTable& table, TNam
             refuse(TNamesRefusal::NotUtf8);
             continue;
         }
+        // A cell may hold a line break or a tab (a CR in a quoted CSV field, "_x000D_" in
+        // a workbook), which no label name typed in the grid can: refused in every
+        // document language alike.
+        const auto control = std::find_if(name->begin(), name->end(), IsControlCharacter);
+        if (control != name->end()) {
+            refused.Character = *control;
+            refuse(TNamesRefusal::ControlCharacter);
+            continue;
+        }
         const TQZLabel& label = list.Items(*index);
         // The limit is the editor's: default names may be longer ("Schedule 01"),
         // and like an editor committed unchanged they go back as they are.
@@ -201,6 +243,19 @@ bool PlanNamesImport(const TMTDataFile& document, const TNamesTable& table, TNam
         plan.Changes.push_back(std::move(change));
     }
     return true;
+}
+
+} // namespace
+
+bool PlanNamesImport(const TMTDataFile& document, const TNamesTable& table, TNamesScope scope, TNamesImportPlan& plan,
+                     std::string& error) {
+    try {
+        return PlanRows(document, table, scope, plan, error);
+    } catch (const std::bad_alloc&) {
+        plan = TNamesImportPlan{table.Kind, {}, {}};
+        error = "the import cannot be planned: " + std::string(kNotEnoughMemory);
+        return false;
+    }
 }
 
 void ApplyNamesImport(TMTDataFile& document, const TNamesImportPlan& plan) {
@@ -252,15 +307,20 @@ bool NamesXlsxBytes(const TMTDataFile& document, TNamesScope scope, std::vector<
 }
 
 bool WriteNamesFile(const std::string& path, const TMTDataFile& document, TNamesScope scope, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    if (NamesFileKindOf(path) == TNamesFileKind::Xlsx) {
-        if (!NamesXlsxBytes(document, scope, bytes, error))
-            return false;
-    } else {
-        const std::string text = NamesCsvText(document, scope);
-        bytes.assign(text.begin(), text.end());
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (NamesFileKindOf(path) == TNamesFileKind::Xlsx) {
+            if (!NamesXlsxBytes(document, scope, bytes, error))
+                return false;
+        } else {
+            const std::string text = NamesCsvText(document, scope);
+            bytes.assign(text.begin(), text.end());
+        }
+        return platform::WriteFileAtomically(path, bytes, &error);
+    } catch (const std::bad_alloc&) {
+        error = std::string(kNotEnoughMemory);
+        return false;
     }
-    return platform::WriteFileAtomically(path, bytes, &error);
 }
 
 } // namespace nomenta

@@ -50,8 +50,10 @@ struct TNamesTable {
 // "line 3" for CSV, "row 3" for a sheet.
 std::string NamesLineText(TNamesFileKind kind, std::size_t line);
 
-// A names CSV text (a byte order mark is skipped). False with error naming the line
-// when it is no valid CSV.
+// A names CSV text (a byte order mark is skipped). Lines without any text give no row;
+// of every row the first three fields are kept and all are counted. False with error
+// naming the line when it is no valid CSV or holds more rows than a sheet may
+// (xlsx::kMaxRows).
 bool ParseNamesCsv(std::string_view text, TNamesTable& table, std::string& error);
 // A names workbook. False with error when it is no workbook, is damaged, unpacks to
 // too much, or this build reads no workbooks.
@@ -60,19 +62,20 @@ bool ParseNamesXlsx(std::span<const std::uint8_t> bytes, TNamesTable& table, std
 enum class TNamesReadResult : std::uint8_t {
     Read,
     CannotRead, // the file is missing, no regular file, or too large: nothing was parsed
-    Invalid,    // the content is no table of its kind
+    Invalid,    // the content is no table of its kind, or memory ran out reading it
 };
 // Reads the file as its name's kind. error says why when not Read.
 TNamesReadResult ReadNamesFile(const std::string& path, TNamesTable& table, std::string& error);
 
 // Why one row of a table is not taken.
 enum class TNamesRefusal : std::uint8_t {
-    FieldCount,      // not three fields
-    UnknownCategory, // no category has that name
-    OtherFamily,     // a category of the other panel family (with TNamesScope::DocumentFamily)
-    NoSuchLabel,     // the number is no number, or no label of the list has it
-    NotUtf8,         // the name is no UTF-8 text
-    NameTooLong,     // more characters than the label's editor accepts
+    FieldCount,       // not three fields
+    UnknownCategory,  // no category has that name
+    OtherFamily,      // a category of the other panel family (with TNamesScope::DocumentFamily)
+    NoSuchLabel,      // the number is no number, or no label of the list has it
+    NotUtf8,          // the name is no UTF-8 text
+    NameTooLong,      // more characters than the label's editor accepts
+    ControlCharacter, // the name holds a control character (a line break from a cell)
 };
 
 struct TRefusedNamesRow {
@@ -84,7 +87,11 @@ struct TRefusedNamesRow {
     std::int32_t MaxLength = 0; // NameTooLong: the label's limit
     // OtherFamily: the document's family.
     TPanelFamily Family = pfNone;
+    char16_t Character = 0; // ControlCharacter: the first one in the name
 };
+
+// "U+000D": a character as the refusals name it.
+std::string CharacterCode(char16_t character);
 
 // The reason in English, as the command line prints it after "line N: ".
 std::string RefusalText(const TRefusedNamesRow& row);
@@ -114,8 +121,8 @@ struct TNamesImportPlan {
 };
 
 // Checks every row of the table against the document. False with error when the
-// table as a whole is refused (no header, or a wrong one); otherwise each row is
-// either a change or refused. Nothing changes in the document.
+// table as a whole is refused (no header, or a wrong one) or memory ran out; otherwise
+// each row is either a change or refused. Nothing changes in the document.
 bool PlanNamesImport(const TMTDataFile& document, const TNamesTable& table, TNamesScope scope, TNamesImportPlan& plan,
                      std::string& error);
 
@@ -140,7 +147,7 @@ std::string NamesCsvText(const TMTDataFile& document, TNamesScope scope);
 bool NamesXlsxBytes(const TMTDataFile& document, TNamesScope scope, std::vector<std::uint8_t>& bytes,
                     std::string& error);
 // Writes the table to path as its name's kind; the old file is replaced only by a
-// complete new one. False with error.
+// complete new one. False with error, also when memory ran out.
 bool WriteNamesFile(const std::string& path, const TMTDataFile& document, TNamesScope scope, std::string& error);
 
 } // namespace nomenta

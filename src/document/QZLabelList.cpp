@@ -68,7 +68,7 @@ bool TQZLabelList::ReadFromStream(TMemoryStream& stream) {
     if (!ReadGUID(stream, tag) || tag != kLabelListKind)
         return false;
     std::int32_t count = 0;
-    if (!ReadInt32(stream, count))
+    if (!ReadInt32(stream, count) || count < 0)
         return false;
     // The count is never trusted: every label read must find its bytes, so a
     // damaged count stops at the first label that is not there. A label counts as

@@ -50,8 +50,9 @@ public:
     // The tag, the count, then each label; false when any of them cannot be written.
     bool WriteToStream(TMemoryStream& stream);
     // Reads a tagged list over the labels already held, appending those beyond
-    // them. A wrong tag reads nothing more; the labels read up to the first one cut
-    // short stay (that one with the fields it got). Labels held beyond the count stay.
+    // them. A wrong tag or a negative count reads nothing more; the labels read up to
+    // the first one cut short stay (that one with the fields it got). Labels held
+    // beyond the count stay. True when every label of the count was read whole.
     bool ReadFromStream(TMemoryStream& stream);
 
     TGUID ListKind = kLabelListKind;

@@ -21,6 +21,9 @@ int SystemCodePage();
 // has none. Printable ASCII maps to the full-width forms, a blank to the ideographic space.
 std::uint16_t UnicodeToGB2312(char16_t unit);
 
+// The code page whose characters the touchscreen's GB2312 card text holds.
+inline constexpr int kCardCodePage = 936;
+
 // The touchscreen's card bytes of an 8-bit text in code page 936: every character
 // as a 16-bit value, low byte first.
 std::string EncodeCardText(std::string_view text);

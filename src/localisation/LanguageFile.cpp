@@ -178,6 +178,24 @@ bool ReadInformation(const TMemIniStream& store, TLInformation& block, TLocalisa
     return true;
 }
 
+std::string LanguageFileDamage(const TMemIniStream& store) {
+    const int section = store.FindSection(LanguageSection::Information);
+    if (section < 0)
+        return "it has no information block";
+    // The language decides the label code page, the code page how texts are shown, the
+    // version how they are encoded, the font how they are drawn.
+    for (const std::string_view key : {kLanguageExt, kCodePage, kFileVersion, kFontName})
+        if (store.GetString(section, key, {}).empty())
+            return "its information block has no \"" + std::string(key) + "\"";
+    const std::string codePage = store.GetString(section, kCodePage, {});
+    const std::int32_t number = IntegerOf(codePage, -1);
+    if (number <= 0 || number > 0xFFFF)
+        return "its \"" + std::string(kCodePage) + "\" is no code page: " + codePage;
+    if (store.FindSection(LanguageSection::TranslatedText) < 0)
+        return "it has no section " + std::string(LanguageSection::TranslatedText);
+    return {};
+}
+
 void ReadTexts(const TMemIniStream& store, TLWideStringList& list, const TLInformation& block) {
     list.Clear();
     const bool eightBit = block.FileVersion == kEightBitFileVersion;

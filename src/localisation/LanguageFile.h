@@ -118,6 +118,11 @@ private:
 // given, its InterfaceFontName becomes the block's font name and its LabelCodePage
 // the code page of the block's language.
 bool ReadInformation(const TMemIniStream& store, TLInformation& block, TLocalisation* state);
+// Why a file cannot serve the program's texts, or empty when it is whole: it needs its
+// information block with "Language Ext", "Code Page" (a code page number), "File
+// Version" and "Language Font Name", and its "<<Translated Text>>" section. The reason
+// is an English phrase ("it has no information block").
+std::string LanguageFileDamage(const TMemIniStream& store);
 // The texts of "<<Translated Text>>" in the encoding of the block's "File Version".
 void ReadTexts(const TMemIniStream& store, TLWideStringList& list, const TLInformation& block);
 void ReadStatus(const TMemIniStream& store, TIntegerList& list);

@@ -1,14 +1,18 @@
 #include "localisation/LanguageManager.h"
 
+#include "base/NotEnoughMemory.h"
 #include "base/Utf8Path.h"
 #include "localisation/CodePages.h"
 #include "localisation/LanguageWriter.h"
+#include "localisation/Localisation.h"
 #include "localisation/MemIniStream.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
+#include <unordered_map>
 
 namespace nomenta {
 
@@ -19,9 +23,9 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(Utf8Path(path), error);
 }
 
-bool LoadBytes(const std::string& path, TMemoryStream& stream) {
+bool LoadBytes(const std::string& path, TMemoryStream& stream, std::string* error = nullptr) {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes, nullptr, kMaxLanguageFileBytes))
+    if (!platform::ReadWholeFile(path, bytes, error, kMaxLanguageFileBytes))
         return false;
     stream.Assign(std::move(bytes));
     return true;
@@ -88,39 +92,100 @@ void TLManager::Clear() {
 }
 
 bool TLManager::LoadDefaultFile(const std::string& path) {
-    if (!FileExists(path) || !LoadBytes(path, DefaultStream))
-        return false;
-    DefaultStream.SetPosition(0);
-    const TMemIniStream store(&DefaultStream);
-    return ReadDefault(store, path);
+    return WithinMemory(nullptr, [&] {
+        if (!LoadStream(path, DefaultStream, nullptr))
+            return false;
+        const TMemIniStream store(&DefaultStream);
+        return ReadDefault(store, path, nullptr);
+    });
 }
 
-bool TLManager::LoadTranslatedFile(const std::string& path) {
+bool TLManager::LoadTranslatedFile(const std::string& path, std::string* damage) {
+    return WithinMemory(damage, [&] {
+        if (!LoadStream(path, TranslatedStream, damage))
+            return false;
+        const TMemIniStream store(&TranslatedStream);
+        return ReadTranslated(store, path, damage);
+    });
+}
+
+bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path, std::string* damage) {
+    return WithinMemory(damage, [&] {
+        if (!LoadStream(path, DefaultStream, damage))
+            return false;
+        // One read and one parse serve both sides: the start loads each language file so.
+        const TMemIniStream store(&DefaultStream);
+        if (!ReadDefault(store, path, damage))
+            return false;
+        TranslatedStream.Assign(DefaultStream.Bytes());
+        TranslatedStream.SetPosition(0);
+        ReadTranslated(store, path, nullptr);
+        return true;
+    });
+}
+
+bool TLManager::LoadStream(const std::string& path, TMemoryStream& stream, std::string* damage) {
     if (!FileExists(path))
+        return Refuse(damage, "there is no such file");
+    if (!LoadBytes(path, stream, damage))
         return false;
-    TranslatedStream.Clear();
-    if (!LoadBytes(path, TranslatedStream))
-        return false;
-    TranslatedStream.SetPosition(0);
-    const TMemIniStream store(&TranslatedStream);
-    return ReadTranslated(store, path);
-}
-
-bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path) {
-    if (!FileExists(path) || !LoadBytes(path, DefaultStream))
-        return false;
-    DefaultStream.SetPosition(0);
-    // One read and one parse serve both sides: the start loads each language file so.
-    const TMemIniStream store(&DefaultStream);
-    if (!ReadDefault(store, path))
-        return false;
-    TranslatedStream.Assign(DefaultStream.Bytes());
-    TranslatedStream.SetPosition(0);
-    ReadTranslated(store, path);
+    stream.SetPosition(0);
     return true;
 }
 
-bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path) {
+bool TLManager::WithinMemory(std::string* damage, const std::function<bool()>& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        // A load that ran out of memory is a refused file, not the end of the program.
+        return Refuse(damage, std::string(kNotEnoughMemory));
+    }
+}
+
+void TLManager::SetMasterKeys(std::vector<std::string> keys) {
+    masterKeys_ = std::move(keys);
+}
+
+bool TLManager::Refuse(std::string* damage, std::string why) {
+    if (damage)
+        *damage = std::move(why);
+    return false;
+}
+
+bool TLManager::Whole(const TMemIniStream& store, std::string* damage) const {
+    if (!masterKeys_)
+        return true;
+    std::string why = LanguageFileDamage(store);
+    return why.empty() || Refuse(damage, std::move(why));
+}
+
+bool TLManager::FollowMaster(TLWideStringList& texts, std::string* damage) const {
+    if (!masterKeys_)
+        return true;
+    const std::vector<std::string>& keys = *masterKeys_;
+    bool inOrder = static_cast<std::size_t>(texts.Count()) >= keys.size();
+    for (std::size_t i = 0; inOrder && i < keys.size(); ++i)
+        inOrder = texts[static_cast<int>(i)].Key == keys[i];
+    if (inOrder)
+        return true;
+    // Texts are numbered by their place in the master. A file whose keys stand
+    // elsewhere (a line lost, added or moved) gives each number the text of its key,
+    // where a lookup by place would give every later number its neighbour's text.
+    std::unordered_map<std::string_view, int> firstOfKey;
+    for (int i = 0; i < texts.Count(); ++i)
+        firstOfKey.emplace(texts[i].Key, i);
+    TLWideStringList ordered;
+    for (const std::string& key : keys) {
+        const auto found = firstOfKey.find(key);
+        if (found == firstOfKey.end())
+            return Refuse(damage, "it has no text \"" + key + "\" of the master");
+        ordered.Add(key, texts[found->second].Text);
+    }
+    texts = std::move(ordered);
+    return true;
+}
+
+bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path, std::string* damage) {
     Entries.Clear();
     DefaultTexts.Clear();
     TranslatedTexts.Clear();
@@ -128,9 +193,19 @@ bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path)
     DefaultStatusList.Clear();
     DefaultVersions.clear();
     Descriptions.Clear();
-    if (!ReadInformation(store, DefaultInfo, state_))
+    if (!Whole(store, damage))
         return false;
-    ReadTexts(store, DefaultTexts, DefaultInfo);
+    TLInformation info = DefaultInfo;
+    if (!ReadInformation(store, info, nullptr))
+        return Refuse(damage, "it has no information block");
+    TLWideStringList texts;
+    ReadTexts(store, texts, info);
+    if (!FollowMaster(texts, damage))
+        return false;
+    DefaultInfo = std::move(info);
+    if (state_)
+        state_->InformationRead(DefaultInfo);
+    DefaultTexts = std::move(texts);
     ReadDefaultStatus(store, DefaultStatusList);
     ReadDefaultVersions(store, DefaultVersions);
     ReadDescriptions(store, Descriptions);
@@ -138,10 +213,22 @@ bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path)
     return true;
 }
 
-bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& path) {
-    if (!ReadInformation(store, TranslatedInfo, state_))
+bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage) {
+    if (!Whole(store, damage))
         return false;
-    ReadTexts(store, TranslatedTexts, TranslatedInfo);
+    // Nothing is taken from a refused file: its block, texts and statuses all wait for
+    // the checks.
+    TLInformation info = TranslatedInfo;
+    if (!ReadInformation(store, info, nullptr))
+        return Refuse(damage, "it has no information block");
+    TLWideStringList texts;
+    ReadTexts(store, texts, info);
+    if (!FollowMaster(texts, damage))
+        return false;
+    TranslatedInfo = std::move(info);
+    if (state_)
+        state_->InformationRead(TranslatedInfo);
+    TranslatedTexts = std::move(texts);
     ReadStatus(store, TranslatedStatus);
     TranslatedInfo.FileName = path;
     return true;

@@ -5,6 +5,7 @@
 #include "localisation/TranslatedEntry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,12 +63,21 @@ public:
     // default-strings file empties the translated texts and statuses too, so a pair is
     // loaded default file first; a refused file leaves the lists emptied.
     bool LoadDefaultFile(const std::string& path);
-    // False when no file is there or it has no information section; a refused file
-    // leaves the translated texts and statuses as they were. The entries stay.
-    bool LoadTranslatedFile(const std::string& path);
+    // False when no file is there, it has no information section, or memory ran out
+    // reading it; a refused file leaves the translated texts, statuses and block as
+    // they were. The entries stay.
+    // damage (when given) says why a file was refused.
+    bool LoadTranslatedFile(const std::string& path, std::string* damage = nullptr);
     // LoadDefaultFile and then LoadTranslatedFile of the same file, with one read and
     // one parse of it. False when the default side refused it.
-    bool LoadDefaultAndTranslatedFile(const std::string& path);
+    bool LoadDefaultAndTranslatedFile(const std::string& path, std::string* damage = nullptr);
+    // Makes this a manager of the program's own texts, whose numbers are the places of
+    // the master's keys (given here in the master's order). From then on a file loads
+    // only when it is whole (LanguageFileDamage) and holds a text of every one of these
+    // keys; a file whose keys stand in another order has its texts put into the
+    // master's order by key, so that every number finds its own text. A file in the
+    // master's order is taken as it is.
+    void SetMasterKeys(std::vector<std::string> keys);
     // Rebuilds the entries from the loaded pair: texts and descriptions by key,
     // revision marks, versions and statuses by position.
     void BuildEntries();
@@ -95,10 +105,21 @@ public:
 
 private:
     // The two sides of a load, from a parsed file.
-    bool ReadDefault(const TMemIniStream& store, const std::string& path);
-    bool ReadTranslated(const TMemIniStream& store, const std::string& path);
+    bool ReadDefault(const TMemIniStream& store, const std::string& path, std::string* damage);
+    bool ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage);
+    // For a manager of the program's texts: whether the file is whole, and its texts in
+    // the master's order. Both true for any other manager.
+    bool Whole(const TMemIniStream& store, std::string* damage) const;
+    bool FollowMaster(TLWideStringList& texts, std::string* damage) const;
+    static bool Refuse(std::string* damage, std::string why);
+    // The file's bytes into the stream, at its start; false (why in damage) when the file
+    // is not there or cannot be read, the stream then as it was.
+    static bool LoadStream(const std::string& path, TMemoryStream& stream, std::string* damage);
+    // The load's result, or a refusal when memory ran out during it.
+    static bool WithinMemory(std::string* damage, const std::function<bool()>& load);
 
     TLocalisation* state_;
+    std::optional<std::vector<std::string>> masterKeys_;
 };
 
 // The backup name of a language file: the same path with the extension ".~lan".

@@ -1,15 +1,18 @@
 #include "localisation/LanguageStartup.h"
 
+#include "base/NotEnoughMemory.h"
 #include "base/Utf8Path.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/Localisation.h"
+#include "localisation/MemIniStream.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLanguage.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace nomenta {
@@ -38,8 +41,49 @@ std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
     return files;
 }
 
-bool LoadPair(TLManager& manager, const std::string& path) {
-    return manager.LoadDefaultAndTranslatedFile(path);
+// The keys of the master's texts, in its order: the numbers of every text.
+bool ReadMasterKeys(const std::string& path, std::vector<std::string>& keys, std::string& why) {
+    std::error_code error;
+    if (!fs::is_regular_file(Utf8Path(path), error)) {
+        why = "there is no such file";
+        return false;
+    }
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadWholeFile(path, bytes, &why, kMaxLanguageFileBytes))
+            return false;
+        TMemoryStream stream(std::move(bytes));
+        const TMemIniStream store(&stream);
+        why = LanguageFileDamage(store);
+        if (!why.empty())
+            return false;
+        store.GetKeyNames(LanguageSection::TranslatedText, keys);
+        return true;
+    } catch (const std::bad_alloc&) {
+        why = std::string(kNotEnoughMemory);
+        return false;
+    }
+}
+
+// "…Languages" when something other than a folder stands where the languages folder
+// should be; the trailing separator would hide a file of that name from the checks.
+bool NoFolderInTheWay(const std::string& folder, std::string& why) {
+    fs::path path = Utf8Path(folder);
+    if (!path.has_filename())
+        path = path.parent_path();
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status) || fs::is_directory(status))
+        return true;
+    why = "it is no folder";
+    return false;
+}
+
+// The message start-up gives when a language file cannot be used: the plain message,
+// and on a line of its own which file and why, for whoever mends the installation.
+std::string LoadFailure(TLocalisation& state, const std::string& path, const std::string& why) {
+    state.LabelCodePage = kLabelCodePageWithoutLanguage;
+    return std::string(kLanguageLoadErrorMessage) + "\n" + path + ": " + why;
 }
 
 } // namespace
@@ -113,6 +157,9 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
 
     state.DataFolder = environment.DataFolder;
     state.LanguagesPath = LanguagesFolder(environment.DataFolder);
+    std::string why;
+    if (!NoFolderInTheWay(state.LanguagesPath, why))
+        return LoadFailure(state, state.LanguagesPath, why);
     // No installer puts the files into the documents folder here, so the first start
     // does it; from then on the folder is the user's, as the translator edits it.
     if (!state.LanguagesPath.empty() && !FolderExists(state.LanguagesPath))
@@ -125,14 +172,20 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
     state.InterfaceLanguageManager->SetLanguagesFolder(state.LanguagesPath);
     state.LabelLanguageManager->SetLanguagesFolder(state.LanguagesPath);
 
-    if (!LoadPair(*state.InterfaceLanguageManager, DefaultLanguageFile(state))) {
-        state.LabelCodePage = kLabelCodePageWithoutLanguage;
-        return std::string(kLanguageLoadErrorMessage);
-    }
-    if (!LoadPair(*state.LabelLanguageManager, state.LanguagesPath + std::string(kChineseLanguageFile))) {
-        state.LabelCodePage = kLabelCodePageWithoutLanguage;
-        return std::string(kLanguageLoadErrorMessage);
-    }
+    // Both files are checked against the master, which numbers every text.
+    const std::string master = state.LanguagesPath + std::string(kEnglishLanguageFile);
+    std::vector<std::string> masterKeys;
+    if (!ReadMasterKeys(master, masterKeys, why))
+        return LoadFailure(state, master, why);
+    state.InterfaceLanguageManager->SetMasterKeys(masterKeys);
+    state.LabelLanguageManager->SetMasterKeys(std::move(masterKeys));
+
+    const std::string interfaceFile = DefaultLanguageFile(state);
+    if (!state.InterfaceLanguageManager->LoadDefaultAndTranslatedFile(interfaceFile, &why))
+        return LoadFailure(state, interfaceFile, why);
+    const std::string labelFile = state.LanguagesPath + std::string(kChineseLanguageFile);
+    if (!state.LabelLanguageManager->LoadDefaultAndTranslatedFile(labelFile, &why))
+        return LoadFailure(state, labelFile, why);
     return {};
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view kEnglishLanguageFile = "ENU_Orvanex.lan";
 inline constexpr std::string_view kChineseLanguageFile = "Chinese.lan";
 
 // Shown in a plain message box (the command line prints it) when a language file
-// that start-up needs is missing or is not a language file.
+// that start-up needs is missing, is not a language file or is not whole. Start-up
+// adds a second line naming the file and why.
 inline constexpr std::string_view kLanguageLoadErrorMessage =
     "Error loading default file, please contact your administrator";
 
@@ -53,10 +54,13 @@ std::string DefaultLanguageFile(const TLocalisation& state);
 bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders);
 
 // Fills the state before the first window: creates both language managers, sets the
-// fonts and character sets, keeps the data folder, finds the languages folder in it (installing the shipped files
-// when it does not exist), loads the interface language file and then "Chinese.lan"
-// as the label language. Returns the message the caller must show when a file could
-// not be loaded, else empty. Whatever did not load shows its English defaults.
+// fonts and character sets, keeps the data folder, finds the languages folder in it
+// (installing the shipped files when it does not exist), reads the keys of the master
+// "ENU_Orvanex.lan", which number every text, loads the interface language file and
+// then "Chinese.lan" as the label language, each only when whole (see
+// TLManager::SetMasterKeys). Returns the message the caller must show when a file could
+// not be loaded, or something other than a folder stands in the languages folder's
+// place, else empty. Whatever did not load shows its English defaults.
 std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironment& environment);
 
 // After a language file was saved: reloads the translated side of both managers, so

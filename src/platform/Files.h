@@ -17,9 +17,20 @@ namespace nomenta::platform {
 // The file keeps what the user gave it: a symbolic link stays a link and the file it
 // leads to gets the bytes; a replaced file keeps its permissions, and its owner and
 // group as far as the user may set them. Only a regular file (or a name not yet in
-// use) is replaced: a device, a pipe or a folder at path is refused. Temporary files
-// of earlier saves of the same file that were cut short by a crash are removed.
+// use) is replaced: a device, a pipe or a folder at path is refused, and so is a file
+// that is write-protected (error: "PATH is write-protected"), although its folder would
+// let a new file take its place. Temporary files of earlier saves of the same file that
+// were cut short by a crash are removed.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// Whether the file at path (through links) exists and may not be written by this user:
+// its read-only attribute or permissions say so. A file that is not there is not.
+bool IsWriteProtected(const std::string& path);
+
+// Why a save refuses a write-protected file: "PATH is write-protected".
+inline std::string WriteProtectedText(const std::string& path) {
+    return path + " is write-protected";
+}
 
 // The largest file ReadWholeFile reads unless told otherwise.
 inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
@@ -50,9 +61,16 @@ inline bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t
 
 // Reads a whole file. Only a regular file is read (a pipe or a device would block or
 // never end), and only up to limit bytes: a larger file fails before anything is
-// allocated for it. On failure returns false with error (when given) set.
+// allocated for it. On failure returns false with error (when given) set. Like every
+// reader here it lets other programs read and write the file meanwhile, and a save
+// rename another file over it (Windows otherwise refuses that while it is open).
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr,
                    std::size_t limit = kDefaultReadLimit);
+
+// Reads the first bytes of a regular file, up to count of them (fewer when the file is
+// shorter). Failures as ReadWholeFile.
+bool ReadFileStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
+                   std::string* error = nullptr);
 
 // Reads a whole file as the device holds it: the file's cached pages are dropped first
 // (they are clean once the file was flushed), so a read-back checks what was really

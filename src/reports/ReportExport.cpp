@@ -1,10 +1,12 @@
 #include "reports/ReportExport.h"
 
+#include "document/FileError.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace nomenta {
 
@@ -335,8 +337,10 @@ std::string TextExport(const TReportLayout& layout) {
     return out;
 }
 
-bool WriteReport(TReportFormat format, const TReportLayout& layout, const TReportTable& firstTable,
-                 const TDataExportTexts& dataTexts, const std::string& path, std::string& error) {
+namespace {
+
+bool WriteReportBytes(TReportFormat format, const TReportLayout& layout, const TReportTable& firstTable,
+                      const TDataExportTexts& dataTexts, const std::string& path, std::string& error) {
     std::vector<std::uint8_t> bytes;
     const auto take = [&](const std::string& text) { bytes.assign(text.begin(), text.end()); };
     switch (format) {
@@ -372,6 +376,18 @@ bool WriteReport(TReportFormat format, const TReportLayout& layout, const TRepor
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteReport(TReportFormat format, const TReportLayout& layout, const TReportTable& firstTable,
+                 const TDataExportTexts& dataTexts, const std::string& path, std::string& error) {
+    try {
+        return WriteReportBytes(format, layout, firstTable, dataTexts, path, error);
+    } catch (const std::bad_alloc&) {
+        error = "cannot write \"" + path + "\": " + std::string(kNotEnoughMemory);
+        return false;
+    }
 }
 
 } // namespace nomenta

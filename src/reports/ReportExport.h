@@ -61,7 +61,7 @@ bool PdfExport(const TReportLayout& layout, const std::string& fontFamily, std::
 
 // Writes the report in a format to path: written beside it and renamed over it, so
 // a failure never leaves a half-written file under that name. False with error
-// naming the file when it could not be written.
+// naming the file when it could not be written, also when memory ran out.
 bool WriteReport(TReportFormat format, const TReportLayout& layout, const TReportTable& firstTable,
                  const TDataExportTexts& dataTexts, const std::string& path, std::string& error);
 

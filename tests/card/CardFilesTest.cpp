@@ -174,5 +174,25 @@ TEST_F(CardFilesTest, FileThatCannotBeWrittenFailsTheCategory) {
     EXPECT_FALSE(WriteCategoryFiles(out, 'Z', document_.List(C::KAVZone), 32, 0x20, 936));
 }
 
+// The label code page comes from the installed "Chinese.lan"; one damaged, or of another
+// language, must not turn a Chinese document's names into "?" on the card.
+TEST_F(CardFilesTest, AChineseDocumentsNamesAreGB2312WhateverTheLabelCodePage) {
+    const std::string out = folder_.PathOf("Label") + "/";
+    fs::create_directories(Utf8Path(out));
+    document_.List(C::KAVArea).Items(0).SetLabelName(u"\u5927\u95E8"); // 大门
+    for (const int labelCodePage : {1252, 0}) {
+        localisation_.LabelCodePage = labelCodePage;
+        ASSERT_EQ(document_.WriteKAVCardFiles(out), 0);
+        EXPECT_EQ(test::ReadText(out + "AL01.UBL").substr(0, 6), std::string("\xF3\xB4\xC5\xC3\0\0", 6))
+            << labelCodePage;
+    }
+    // Another language keeps the code page of its language file, where the two
+    // characters are question marks.
+    document_.SetLanguage(32);
+    localisation_.LabelCodePage = 1252;
+    ASSERT_EQ(document_.WriteKAVCardFiles(out), 0);
+    EXPECT_EQ(test::ReadText(out + "AL01.UBL").substr(0, 4), std::string("?\0?\0", 4));
+}
+
 } // namespace
 } // namespace nomenta

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -69,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCommandCase{"TwoNumbers", {"1", "2"}, "en_US.UTF-8", ExitUsage, ""}));
 
 // How the language files were broken before the command ran.
-enum class TBrokenLanguages { MasterMissing, ChineseMissing, ChineseDamaged };
+enum class TBrokenLanguages {
+    MasterMissing,
+    ChineseMissing,
+    ChineseDamaged,
+    ChineseOnlyItsInformation, // cut after its information block
+    ChineseWithoutLanguageExt, // which gives the card's code page
+    LanguagesFolderIsAFile,
+};
 
 struct TBrokenLanguagesCase {
     std::string Name;
@@ -103,6 +111,20 @@ TEST_P(CommandsNeedingTexts, StopWithTheirOwnExitCodeWhenALanguageFileDidNotLoad
         file << "not a language file";
         break;
     }
+    case TBrokenLanguages::ChineseOnlyItsInformation:
+    case TBrokenLanguages::ChineseWithoutLanguageExt: {
+        std::string text = testsupport::ReadFile(Utf8Text(languages / "Chinese.lan"));
+        if (broken == TBrokenLanguages::ChineseOnlyItsInformation)
+            text.erase(text.find("[<<Translated Text>>]"));
+        else
+            text.erase(text.find("Language Ext="), text.find("Code Page=") - text.find("Language Ext="));
+        testsupport::WriteFile(Utf8Text(languages / "Chinese.lan"), text);
+        break;
+    }
+    case TBrokenLanguages::LanguagesFolderIsAFile:
+        std::filesystem::remove_all(languages);
+        testsupport::WriteFile(Utf8Text(languages), "not a folder");
+        break;
     }
     const auto work = documents.Path() / "work";
     std::filesystem::create_directories(work / "card/QZ80");
@@ -120,6 +142,8 @@ TEST_P(CommandsNeedingTexts, StopWithTheirOwnExitCodeWhenALanguageFileDidNotLoad
             args.push_back(Utf8Text(work / "doc.mtl"));
         else if (arg == "{out}")
             args.push_back(Utf8Text(work / "out"));
+        else if (arg == "{out}.txt")
+            args.push_back(Utf8Text(work / "out.txt"));
         else if (arg == "{card}")
             args.push_back(Utf8Text(work / "card"));
         else
@@ -129,13 +153,22 @@ TEST_P(CommandsNeedingTexts, StopWithTheirOwnExitCodeWhenALanguageFileDidNotLoad
     err.str("");
     EXPECT_EQ(RunCli(args, {out, err}), ExitLanguageFiles);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "Error loading default file, please contact your administrator\n");
+    // The message, then the file and why on a line of their own.
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("Error loading default file, please contact your administrator\n", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_FALSE(std::filesystem::exists(work / "out"));
+    EXPECT_FALSE(std::filesystem::exists(work / "out.txt"));
     EXPECT_FALSE(std::filesystem::exists(work / "card/QZ80/Label"));
 }
 
 std::string CaseName(const testing::TestParamInfo<CommandsNeedingTexts::ParamType>& info) {
-    static const char* const kBroken[] = {"MasterMissing", "ChineseMissing", "ChineseDamaged"};
+    static const char* const kBroken[] = {"MasterMissing",
+                                          "ChineseMissing",
+                                          "ChineseDamaged",
+                                          "ChineseOnlyItsInformation",
+                                          "ChineseWithoutLanguageExt",
+                                          "LanguagesFolderIsAFile"};
     return std::get<0>(info.param).Name + "_" + kBroken[static_cast<int>(std::get<1>(info.param))];
 }
 
@@ -146,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      TBrokenLanguagesCase{"New", {"new", "{out}"}},
                                      TBrokenLanguagesCase{"Dump", {"dump", "{doc}"}},
                                      TBrokenLanguagesCase{"NamesExport", {"names", "{doc}", "--export", "{out}"}},
+                                     TBrokenLanguagesCase{"Report", {"report", "{doc}", "{out}.txt"}},
                                      TBrokenLanguagesCase{"CardTransfer", {"card", "transfer", "{doc}", "{card}"}}),
                      testing::Values(TBrokenLanguages::MasterMissing, TBrokenLanguages::ChineseMissing,
-                                     TBrokenLanguages::ChineseDamaged)),
+                                     TBrokenLanguages::ChineseDamaged, TBrokenLanguages::ChineseOnlyItsInformation,
+                                     TBrokenLanguages::ChineseWithoutLanguageExt,
+                                     TBrokenLanguages::LanguagesFolderIsAFile)),
     CaseName);
 
 TEST(HelpCommand, DocumentsTheLanguageFilesExitCode) {

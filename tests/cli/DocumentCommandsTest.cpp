@@ -1,3 +1,4 @@
+#include "base/Utf8Path.h"
 #include "cli/CliTestFolder.h"
 #include "cli/Command.h"
 #include "document/MTDataFile.h"
@@ -212,6 +213,51 @@ TEST_F(DocumentCommandsTest, FilesWithoutADocumentExitWith3) {
     EXPECT_EQ(out_.str(), "family=2 language=0\n");
 }
 
+// A label file cut short, or with bytes after its payload, is damaged: no command takes
+// it for a shorter document, and none writes anything from it.
+struct TDamagedCase {
+    const char* name;
+    bool cut; // cut short by three bytes, else three bytes added
+    friend void PrintTo(const TDamagedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedDocument : public DocumentCommandsTest, public testing::WithParamInterface<TDamagedCase> {};
+
+TEST_P(DamagedDocument, ExitsWith3ForEveryCommandAndWritesNothing) {
+    const std::string path = SmallDocument();
+    Bytes bytes = ReadBytes(path);
+    if (GetParam().cut)
+        bytes.resize(bytes.size() - 3);
+    else
+        bytes.insert(bytes.end(), {1, 2, 3});
+    ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+    const std::string csv = PathOf("names.csv");
+    WriteText(csv, "category,number,name\r\nKAVZone,1,Gate\r\n");
+    fs::create_directories(FilePath("card"));
+
+    const std::vector<std::vector<std::string>> commands{
+        {"dump", path},
+        {"report", path, PathOf("report.txt")},
+        {"names", path, "--export", PathOf("out.csv")},
+        {"names", path, "--import", csv},
+        {"card", "transfer", path, PathOf("card")},
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(Run(command), ExitNotADocument) << testing::PrintToString(command);
+        EXPECT_NE(err_.str().find("is damaged: the file "), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("Cannot open Nomenta file.\n"), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "") << testing::PrintToString(command);
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(FilePath("report.txt")));
+    EXPECT_FALSE(fs::exists(FilePath("out.csv")));
+    EXPECT_TRUE(fs::is_empty(FilePath("card")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDocument,
+                         testing::Values(TDamagedCase{"CutShort", true}, TDamagedCase{"BytesAfterThePayload", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentCommandsTest, AnotherKindIsDumpedAsUnknownAndExitsWith3) {
     TMemoryStream payload;
     WriteGUID(payload, kLabelListKind);
@@ -328,9 +374,40 @@ INSTANTIATE_TEST_SUITE_P(
         TBadImport{"FourFields", "category,number,name\nKAVZone,1,a,b\n", "line 2: expected 3 fields"},
         TBadImport{"UnclosedQuote", "category,number,name\nKAVZone,1,\"a\n", "line 2: a quoted field"},
         TBadImport{"NotUtf8", "category,number,name\nKAVZone,1,\xFF\n", "line 2: the name is not UTF-8"},
+        TBadImport{"CarriageReturnInAName", "category,number,name\nKAVZone,1,\"a\rb\"\n",
+                   "line 2: the name holds the control character U+000D"},
         TBadImport{"WrongHeader", "kind,number,name\nKAVZone,1,a\n", "line 1: the header"},
         TBadImport{"Empty", "", "line 1: the header"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write-protected file is not saved over, although its folder would let a new file
+// take its place: not the label file after an import, not an export or a report.
+TEST_F(DocumentCommandsTest, WriteProtectedFilesAreNotSavedOver) {
+    const std::string path = SmallDocument();
+    const std::string csv = PathOf("in.csv");
+    WriteText(csv, "category,number,name\nKAVZone,1,Gate\n");
+    const std::string out = PathOf("out.csv");
+    const std::string report = PathOf("report.txt");
+    WriteText(out, "old");
+    WriteText(report, "old");
+    const Bytes before = ReadBytes(path);
+    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const std::string& file : {path, out, report})
+        fs::permissions(Utf8Path(file), kWrite, fs::perm_options::remove);
+
+    EXPECT_EQ(Run({"names", path, "--import", csv}), ExitFailure);
+    EXPECT_NE(err_.str().find(path + " is write-protected"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"names", path, "--export", out}), ExitFailure);
+    EXPECT_NE(err_.str().find(out + " is write-protected"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"report", path, report}), ExitFailure);
+    EXPECT_NE(err_.str().find(report + " is write-protected"), std::string::npos) << err_.str();
+
+    for (const std::string& file : {path, out, report})
+        fs::permissions(Utf8Path(file), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadText(out), "old");
+    EXPECT_EQ(ReadText(report), "old");
+}
 
 TEST_F(DocumentCommandsTest, LongNamesPassOnlyUnchanged) {
     const std::string path = PathOf("full.mtl");

@@ -3,11 +3,13 @@
 #include "document/StreamPrimitives.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
+#include "support/MemoryLimit.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -393,61 +395,156 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelFileWithoutPayload,
                                                       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x2A}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LabelFileTest, TruncatedPayloadKeepsWhatCameBeforeTheCut) {
+// The bytes of a whole file, changed the way a damaged copy differs from it.
+using TDamage = std::function<void(Bytes& file)>;
+
+struct TDamagedFileCase {
+    const char* name;
+    TDamage damage;
+    const char* where; // part of the reason given
+    friend void PrintTo(const TDamagedFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Where the list at the file position starts in the file of an English-named document
+// of the default counts (8 bytes of length, 44 of header, then the lists).
+std::size_t ListStart(std::size_t filePosition) {
+    TLocalisation localisation;
+    TMTDataFile document(localisation);
+    document.FillWithEnglishNames();
+    std::size_t start = 8 + 44;
+    for (auto category : CategoriesInFileOrder().first(filePosition)) {
+        TMemoryStream list;
+        document.List(category).WriteToStream(list);
+        start += list.Size();
+    }
+    return start;
+}
+
+void CutAt(Bytes& file, std::size_t size) {
+    file.resize(size);
+}
+
+void SetInt32At(Bytes& file, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void SetPayloadLength(Bytes& file, std::uint64_t length) {
+    for (int i = 0; i < 8; ++i)
+        file[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+}
+
+class DamagedLabelFile : public LabelFileTest, public testing::WithParamInterface<TDamagedFileCase> {
+protected:
+    // A DL/NX document with English names in every list, as a file.
+    Bytes WholeFile() {
+        TMTDataFile source(localisation_);
+        source.FillWithEnglishNames();
+        source.SetPanelFamily(pfDLNX);
+        TMemoryStream file;
+        source.SaveToStream(file);
+        return file.Bytes();
+    }
+};
+
+TEST_P(DamagedLabelFile, IsNoDocumentAndKeepsNothingOfIt) {
+    Bytes bytes = WholeFile();
+    GetParam().damage(bytes);
+
+    TMemoryStream file(bytes);
+    std::string damage;
+    EXPECT_FALSE(document_.LoadFromStream(file, &damage));
+    EXPECT_NE(damage.find(GetParam().where), std::string::npos) << damage;
+    EXPECT_EQ(document_.KAVLabelCount() + document_.DLNXLabelCount(), 0u);
+    EXPECT_FALSE(document_.Modified());
+
+    // The same through a file on disk: no error to raise, and no document either.
+    const std::string path = PathOf(testsupport::kNonAsciiDocument);
+    WriteFile(path, TMemoryStream(bytes));
+    TMTDataFile fromFile(localisation_);
+    std::string fileDamage;
+    EXPECT_FALSE(fromFile.LoadFromFile(path, &fileDamage));
+    EXPECT_EQ(fileDamage, damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLabelFile,
+    testing::Values(
+        TDamagedFileCase{"CutInsideTheHeader", [](Bytes& f) { CutAt(f, 8 + 30); }, "cut short"},
+        // KAV areas are "Area 1".."Area 8": 16 + 4 bytes of tag and count, then 35 bytes a label.
+        TDamagedFileCase{"CutInTheThirdLabel", [](Bytes& f) { CutAt(f, ListStart(0) + 20 + 2 * 35 + 7); }, "cut short"},
+        TDamagedFileCase{"CutInTheKAVUsers", [](Bytes& f) { CutAt(f, ListStart(6) + 20 + 10 * 41 + 5); }, "cut short"},
+        TDamagedFileCase{"CutAsHeadDoes", [](Bytes& f) { CutAt(f, 34164); }, "cut short"},
+        TDamagedFileCase{"CutInsideTheIdentity", [](Bytes& f) { CutAt(f, f.size() - 5); }, "cut short"},
+        TDamagedFileCase{"BytesAfterThePayload",
+                         [](Bytes& f) {
+                             f.insert(f.end(), {0, 0, 0, 0});
+                         },
+                         "goes on for 4 bytes after its payload"},
+        TDamagedFileCase{"LengthBeyondTheFile", [](Bytes& f) { SetPayloadLength(f, std::uint64_t{1} << 40); },
+                         "cut short"},
+        // The length agrees with the file, but the payload ends before its last list.
+        TDamagedFileCase{"PayloadCutWithItsLength",
+                         [](Bytes& f) {
+                             CutAt(f, ListStart(12) + 3);
+                             SetPayloadLength(f, f.size() - 8);
+                         },
+                         "ends inside the list DLNXZone"},
+        TDamagedFileCase{"PayloadGoesOnAfterTheIdentity",
+                         [](Bytes& f) {
+                             f.insert(f.end(), {1, 2, 3});
+                             SetPayloadLength(f, f.size() - 8);
+                         },
+                         "goes on for 3 bytes after its last field"},
+        TDamagedFileCase{"WrongTagOfTheThirdList", [](Bytes& f) { f[ListStart(2) + 4] ^= 0xFF; },
+                         "the list KAVUtilityKey is damaged"},
+        TDamagedFileCase{"NegativeCount", [](Bytes& f) { SetInt32At(f, ListStart(1) + 16, 0xFFFFFFFF); },
+                         "the list KAVDoor is damaged"},
+        TDamagedFileCase{"HugeCount", [](Bytes& f) { SetInt32At(f, ListStart(0) + 16, 0x7FFFFFFF); },
+                         "the list KAVArea is damaged"},
+        // A list that counts one label fewer than it holds leaves a label where the next
+        // list's tag should be.
+        TDamagedFileCase{"CountOneShort", [](Bytes& f) { SetInt32At(f, ListStart(0) + 16, 7); },
+                         "the list KAVDoor is damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelFileTest, ALaterVersionMayKeepMoreAfterTheFieldsThisReaderKnows) {
+    TFixture fixture;
+    fixture.minor = 9;
+    TMemoryStream payload = fixture.Payload();
+    WriteInt32(payload, 77);
+    TMemoryStream file = TFixture::File(payload);
+    std::string damage;
+    EXPECT_TRUE(document_.LoadFromStream(file, &damage)) << damage;
+    EXPECT_EQ(document_.LabelSetID, kSetIdInFixtures);
+    EXPECT_EQ(document_.List(C::DLNXRepeater).Count(), 1u);
+}
+
+// Memory running out while a file is opened or saved fails the operation with a reason,
+// as any failure of the file does, instead of ending the program.
+TEST_F(LabelFileTest, MemoryRunningOutFailsOpenAndSaveWithAReason) {
     TMTDataFile source(localisation_);
     source.FillWithEnglishNames();
-    source.SetPanelFamily(pfDLNX);
-    TMemoryStream payload;
-    ASSERT_TRUE(source.WriteToStream(payload));
-    // Cut in the middle of the KAV users, the seventh list of the file.
-    std::size_t cut = 44;
-    for (auto category : CategoriesInFileOrder().first(6)) {
-        TMemoryStream list;
-        source.List(category).WriteToStream(list);
-        cut += list.Size();
+    const std::string path = PathOf(testsupport::kNonAsciiDocument);
+    source.SaveToFile(path);
+    std::string openError, saveError;
+    {
+        // The file's bytes need more than this at once.
+        testsupport::TMemoryLimit limit({.Single = 16 << 10});
+        try {
+            document_.LoadFromFile(path);
+        } catch (const TFileError& error) {
+            openError = error.what();
+        }
+        try {
+            source.SaveToFile(PathOf("copy.mtl"));
+        } catch (const TFileError& error) {
+            saveError = error.what();
+        }
     }
-    cut += 20 + 10 * 41 + 5; // tag, count, ten whole "User 0nn" labels (41 bytes each), part of the eleventh
-    payload.SetSize(cut);
-    TMemoryStream file = TFixture::File(payload);
-    const TGUID before = TGUID::Create();
-    document_.LabelSetID = before;
-
-    // A document cut short is still a document.
-    EXPECT_TRUE(document_.LoadFromStream(file));
-    EXPECT_EQ(document_.PanelFamily(), pfDLNX);
-    EXPECT_EQ(document_.List(C::KAVSchedule).Count(), 32u);
-    ASSERT_EQ(document_.List(C::KAVUser).Count(), 11u);
-    EXPECT_EQ(document_.List(C::KAVUser).Items(9).LabelName(), u"User 010");
-    EXPECT_EQ(document_.List(C::KAVUser).Items(10).Number, 11);
-    EXPECT_TRUE(document_.List(C::KAVUser).Items(10).DefaultName.empty());
-    for (auto category : CategoriesInFileOrder().subspan(7))
-        EXPECT_EQ(document_.List(category).Count(), 0u) << CategoryInfo(category).Name;
-    EXPECT_EQ(document_.LabelSetID, before);
-}
-
-TEST_F(LabelFileTest, LengthBeyondTheFileTakesWhatIsThere) {
-    TMemoryStream payload = TFixture().Payload();
-    TMemoryStream file;
-    WriteInt64(file, std::int64_t{1} << 40);
-    file.Write(payload.Bytes().data(), payload.Size());
-    document_.LoadFromStream(file);
-    EXPECT_EQ(document_.List(C::DLNXRepeater).Count(), 1u);
-    EXPECT_EQ(document_.LabelSetID, kSetIdInFixtures);
-}
-
-TEST_F(LabelFileTest, HugeListCountGivesOnlyTheLabelsPresent) {
-    TMemoryStream payload = TFixture().Payload();
-    Bytes b = payload.Bytes();
-    const std::size_t firstCount = 44 + 16;
-    b[firstCount] = 0xFF, b[firstCount + 1] = 0xFF, b[firstCount + 2] = 0xFF, b[firstCount + 3] = 0x7F;
-    TMemoryStream file = TFixture::File(TMemoryStream(b));
-    document_.LoadFromStream(file);
-    // The first list reads its one label, then takes the next list's tag as the
-    // start of a label that breaks off; the lists after it find no tag.
-    EXPECT_EQ(document_.List(C::KAVArea).Count(), 2u);
-    EXPECT_EQ(document_.List(C::KAVArea).Items(0).Number, 100);
-    for (auto category : CategoriesInFileOrder().subspan(1))
-        EXPECT_EQ(document_.List(category).Count(), 0u) << CategoryInfo(category).Name;
+    EXPECT_NE(openError.find("not enough memory"), std::string::npos) << openError;
+    EXPECT_NE(saveError.find("not enough memory"), std::string::npos) << saveError;
+    EXPECT_FALSE(fs::exists(folder_ / "copy.mtl"));
 }
 
 struct THeaderCase {

@@ -1,11 +1,13 @@
 #include "document/NamesTable.h"
 
 #include "base/Csv.h"
+#include "base/Utf8Path.h"
 #include "document/MTDataFile.h"
 #include "document/xlsx/Workbook.h"
 #include "document/xlsx/Xstring.h"
 #include "localisation/Localisation.h"
 #include "platform/Files.h"
+#include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +160,99 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"NumberNotANumber", "KAVZone,one,x", TNamesRefusal::NoSuchLabel, "no label one in KAVZone"},
         TRefusalCase{"NotUtf8", "KAVZone,1,\xC3(", TNamesRefusal::NotUtf8, "the name is not UTF-8"},
         TRefusalCase{"TooLong", "KAVZone,1,123456789", TNamesRefusal::NameTooLong,
-                     "the name is longer than 8 characters"}),
+                     "the name is longer than 8 characters"},
+        TRefusalCase{"CarriageReturnInAQuotedField", "KAVZone,1,\"a\rb\"", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+000D"},
+        TRefusalCase{"Tab", "KAVZone,1,a\tb", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+0009"},
+        TRefusalCase{"C1Control", "KAVZone,1,a\xC2\x85", TNamesRefusal::ControlCharacter,
+                     "the name holds the control character U+0085"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Chinese commit rule would turn a control character into a blank, any other
+// language would keep it: both refuse it, and so does the command line (one plan).
+TEST_F(NamesTableTest, ControlCharactersAreRefusedInEveryDocumentLanguage) {
+    for (const std::uint8_t language : {LanguageChinese, std::uint8_t{0}, std::uint8_t{32}}) {
+        document_.SetLanguage(language);
+        const TNamesImportPlan plan = Plan("category,number,name\r\nKAVZone,2,\"Front\r\ndoor\"\r\n");
+        ASSERT_EQ(plan.Refused.size(), 1u) << int{language};
+        EXPECT_EQ(plan.Refused[0].Reason, TNamesRefusal::ControlCharacter);
+        EXPECT_EQ(plan.Refused[0].Character, u'\r');
+        EXPECT_TRUE(plan.Changes.empty());
+    }
+}
+
+// Blank lines give no rows, and of a line of many fields only the first three are kept:
+// reading and planning a CSV allocates less than its text, whatever its shape.
+TEST_F(NamesTableTest, ACsvCostsLessThanItsTextWhateverItsShape) {
+    std::string csv = "category,number,name\r\n";
+    csv.append(2'000'000, '\n');
+    csv += "KAVZone,1,Gate";
+    for (int i = 0; i < 300'000; ++i)
+        csv += ",x";
+    csv += "\r\nKAVZone,2,Hall\r\n";
+    TNamesTable table;
+    TNamesImportPlan plan;
+    std::string error;
+    bool read = false;
+    {
+        testsupport::TMemoryLimit limit({.Total = csv.size()});
+        read = ParseNamesCsv(csv, table, error) &&
+               PlanNamesImport(document_, table, TNamesScope::DocumentFamily, plan, error);
+    }
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(table.Rows.size(), 3u);
+    EXPECT_EQ(table.Rows[1].Line, 2'000'002u);
+    EXPECT_EQ(table.Rows[1].FieldCount, 300'003u);
+    ASSERT_EQ(plan.Refused.size(), 1u);
+    EXPECT_EQ(RefusalText(plan.Refused[0]), "expected 3 fields, found 300003");
+    ASSERT_EQ(plan.Changes.size(), 1u);
+    EXPECT_EQ(plan.Changes[0].Line, 2'000'003u);
+}
+
+TEST_F(NamesTableTest, MoreRowsThanASheetMayHoldAreRefused) {
+    std::string csv = "category,number,name\n";
+    for (std::size_t row = 1; row < xlsx::kMaxRows; ++row)
+        csv += "KAVZone,1,a\n";
+    TNamesTable table;
+    std::string error;
+    ASSERT_TRUE(ParseNamesCsv(csv, table, error)) << error;
+    EXPECT_EQ(table.Rows.size(), xlsx::kMaxRows);
+    csv += "\nKAVZone,1,a\n";
+    EXPECT_FALSE(ParseNamesCsv(csv, table, error));
+    EXPECT_EQ(error, "line 100002: more than 100000 rows");
+}
+
+// When memory runs out, reading, planning and writing a names file fail with a reason,
+// as any failure of theirs does, instead of ending the program.
+TEST_F(NamesTableTest, MemoryRunningOutFailsTheOperationWithAReason) {
+    const fs::path folder = fs::temp_directory_path() / ("nomenta-names-memory-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string csvPath = Utf8Text(folder / "big.csv");
+    std::string csv = NamesCsvText(document_, TNamesScope::AllCategories);
+    while (csv.size() < (std::size_t{1} << 20))
+        csv += "KAVZone,1,a\r\n";
+    ASSERT_TRUE(
+        platform::WriteFileAtomically(csvPath, {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()}));
+    TNamesTable table;
+    std::string readError, writeError;
+    TNamesReadResult read = TNamesReadResult::Read;
+    bool written = true;
+    {
+        // No single allocation of more than 16 KB succeeds: the file's bytes and the
+        // table's text need more.
+        testsupport::TMemoryLimit limit({.Single = 16 << 10});
+        read = ReadNamesFile(csvPath, table, readError);
+        written = WriteNamesFile(Utf8Text(folder / "out.csv"), document_, TNamesScope::AllCategories, writeError);
+    }
+    EXPECT_EQ(read, TNamesReadResult::Invalid);
+    EXPECT_NE(readError.find("not enough memory"), std::string::npos) << readError;
+    EXPECT_TRUE(table.Rows.empty());
+    EXPECT_FALSE(written);
+    EXPECT_NE(writeError.find("not enough memory"), std::string::npos) << writeError;
+    EXPECT_FALSE(fs::exists(folder / "out.csv"));
+    fs::remove_all(folder);
+}
 
 TEST_F(NamesTableTest, EveryCategoryIsTakenWhenAllAreAsked) {
     const TNamesImportPlan plan = Plan("category,number,name\nDLNXZone,1,x\n", TNamesScope::AllCategories);
@@ -432,14 +525,15 @@ TEST_F(NamesWorkbookTest, CellTextEscapesAreDecodedBeforeTheImport) {
     EXPECT_EQ(table.Rows[4].Fields[2], "A1");
     EXPECT_EQ(table.Rows[5].Fields[2], "_x0041_");
 
+    // The carriage return an escape gives is refused as one from a CSV field is.
     TNamesImportPlan plan;
     ASSERT_TRUE(PlanNamesImport(document_, table, TNamesScope::DocumentFamily, plan, error)) << error;
-    EXPECT_TRUE(plan.Refused.empty());
-    ASSERT_EQ(plan.Changes.size(), 5u);
-    EXPECT_EQ(plan.Changes[0].GivenName, u"Line\rTwo");
-    EXPECT_EQ(plan.Changes[0].NewName, u"Line\u3000Two");
+    ASSERT_EQ(plan.Refused.size(), 1u);
+    EXPECT_EQ(NamesLineText(plan.Kind, plan.Refused[0].Line) + ": " + RefusalText(plan.Refused[0]),
+              "row 2: the name holds the control character U+000D");
+    ASSERT_EQ(plan.Changes.size(), 4u);
     ApplyNamesImport(document_, plan);
-    EXPECT_EQ(Label(C::KAVZone, 0).LabelName(), u"Line\u3000Two");
+    EXPECT_EQ(Label(C::KAVZone, 0).LabelName(), u"大门");
     EXPECT_EQ(Label(C::KAVZone, 1).LabelName(), u"_x0041_B");
 }
 
@@ -520,6 +614,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TDamagedCase{"MissingSharedString", "names-bad-string.xlsx", "",
                                  "a cell refers to shared string '99', which does not exist"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One shared string of 4 MB in twenty cells: the sheet's parts are small, what its
+// cells say is 80 MB. Reading stops where they pass what a CSV file may hold, having
+// taken no more memory than that.
+TEST_F(NamesWorkbookTest, CellsSayingMoreThanANamesFileMayHoldAreRefusedAtTheirRow) {
+    TNamesTable table;
+    std::string error;
+    TNamesReadResult read = TNamesReadResult::Read;
+    {
+        testsupport::TMemoryLimit limit({.Total = 2 * xlsx::kMaxSheetTextBytes});
+        read = ReadNamesFile(DataPath("names-repeated-string.xlsx"), table, error);
+    }
+    EXPECT_EQ(read, TNamesReadResult::Invalid);
+    EXPECT_NE(error.find("row 17: its cells hold more than 64 MB of text"), std::string::npos) << error;
+    EXPECT_TRUE(table.Rows.empty());
+}
 
 TEST_F(NamesWorkbookTest, ACutWorkbookIsRefused) {
     Bytes bytes;

@@ -161,12 +161,13 @@ TEST_F(QZLabelListTest, CountBeyondTheLabelsPresentAddsNoEmptyLabels) {
     EXPECT_EQ(list_.Count(), 2u);
 }
 
-TEST_F(QZLabelListTest, NegativeCountReadsNothing) {
+TEST_F(QZLabelListTest, NegativeCountReadsNothingAndFails) {
     TMemoryStream s;
     WriteGUID(s, kLabelListKind);
     WriteInt32(s, -5);
     s.SetPosition(0);
-    EXPECT_TRUE(list_.ReadFromStream(s));
+    // No list has fewer than no labels: the count is damaged.
+    EXPECT_FALSE(list_.ReadFromStream(s));
     EXPECT_EQ(list_.Count(), 0u);
 }
 

@@ -24,7 +24,7 @@ std::string LanguageFile(std::string_view ext, std::string_view font, std::strin
                          std::u16string_view text0, std::u16string_view zone) {
     std::string text = CrLf({"[<<Information>>]"});
     text += "Language Font Name=" + std::string(font) + "\r\nLanguage Ext=" + std::string(ext) +
-            "\r\nCode Page=" + std::string(codePage) + "\r\n[<<Translated Text>>]\r\n";
+            "\r\nCode Page=" + std::string(codePage) + "\r\nFile Version=4.1.0\r\n[<<Translated Text>>]\r\n";
     for (int i = 0; i < 202; ++i) {
         text += "Text" + std::to_string(i) + "=";
         if (i == 0)
@@ -82,7 +82,8 @@ TEST_F(LanguageStartupTest, FirstStartInstallsTheShippedFilesAndLoadsThem) {
 TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
     fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", LanguageFile("ENU", "Arial", "1252", u"Edited", u""));
-    EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
+    EXPECT_EQ(StartLocalisation(state_, environment_),
+              std::string(kLanguageLoadErrorMessage) + "\n" + languages_ + "Chinese.lan: there is no such file");
     EXPECT_FALSE(fs::exists(Utf8Path(languages_ + "Chinese.lan")));
     EXPECT_EQ(state_.GetLangText(0, u"x"), "Edited");
     // The label language did not load: the English default; the font is the English file's.
@@ -115,10 +116,105 @@ TEST_F(LanguageStartupTest, ARefusedInterfaceFileLoadsNoLabelLanguageEither) {
     fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", CrLf({"[Information]", "Language Name=broken"}));
     WriteFile(languages_ + "Chinese.lan", kChinese);
-    EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage));
+    EXPECT_EQ(StartLocalisation(state_, environment_), std::string(kLanguageLoadErrorMessage) + "\n" + languages_ +
+                                                           "ENU_Orvanex.lan: it has no information block");
     EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
     EXPECT_EQ(state_.LabelCodePage, 936);
+}
+
+// A language file start-up cannot use: it stops with the message naming the file and
+// why, and nothing of the damaged file is used.
+struct TDamagedLanguageCase {
+    const char* Name;
+    std::string File; // the file damaged
+    std::string Bytes;
+    std::string Why;
+    friend void PrintTo(const TDamagedLanguageCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+std::string Without(std::string text, std::string_view line) {
+    const std::size_t at = text.find(line);
+    return at == std::string::npos ? text : text.erase(at, line.size() + 2);
+}
+
+class DamagedLanguageFile : public LanguageStartupTest, public testing::WithParamInterface<TDamagedLanguageCase> {};
+
+TEST_P(DamagedLanguageFile, IsALoadFailureAndLeavesTheCardGB2312) {
+    const TDamagedLanguageCase& c = GetParam();
+    fs::create_directories(Utf8Path(languages_));
+    WriteFile(languages_ + "ENU_Orvanex.lan", kEnglish);
+    WriteFile(languages_ + "Chinese.lan", kChinese);
+    WriteFile(languages_ + c.File, c.Bytes);
+    EXPECT_EQ(StartLocalisation(state_, environment_),
+              std::string(kLanguageLoadErrorMessage) + "\n" + languages_ + c.File + ": " + c.Why);
+    // No label word of a damaged file: the English default.
+    EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
+    EXPECT_EQ(state_.LabelCodePage, 936);
+}
+
+const std::string kChineseInformation = kChinese.substr(0, kChinese.find("[<<Translated Text>>]"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLanguageFile,
+    testing::Values(TDamagedLanguageCase{"OnlyItsInformationBlock", "Chinese.lan", kChineseInformation,
+                                         "it has no section <<Translated Text>>"},
+                    TDamagedLanguageCase{"WithoutLanguageExt", "Chinese.lan", Without(kChinese, "Language Ext=CHS"),
+                                         "its information block has no \"Language Ext\""},
+                    TDamagedLanguageCase{"WithoutCodePage", "Chinese.lan", Without(kChinese, "Code Page=936"),
+                                         "its information block has no \"Code Page\""},
+                    TDamagedLanguageCase{"CodePageNoNumber", "Chinese.lan",
+                                         LanguageFile("CHS", "SimSun", "GB2312", u"", u"\u9632\u533A"),
+                                         "its \"Code Page\" is no code page: GB2312"},
+                    TDamagedLanguageCase{"WithoutFileVersion", "Chinese.lan", Without(kChinese, "File Version=4.1.0"),
+                                         "its information block has no \"File Version\""},
+                    TDamagedLanguageCase{"WithoutFontName", "Chinese.lan",
+                                         Without(kChinese, "Language Font Name=Microsoft YaHei"),
+                                         "its information block has no \"Language Font Name\""},
+                    // Cut as a copy that ended early: the texts after Text101 are missing.
+                    TDamagedLanguageCase{"CutInItsTexts", "Chinese.lan", kChinese.substr(0, kChinese.find("Text102=")),
+                                         "it has no text \"Text102\" of the master"},
+                    TDamagedLanguageCase{"MasterCutInItsInformation", "ENU_Orvanex.lan", kEnglish.substr(0, 40),
+                                         "its information block has no \"Language Ext\""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LanguageStartupTest, ALanguagesFolderThatIsAFileIsALoadFailure) {
+    fs::create_directories(Utf8Path(languages_).parent_path().parent_path());
+    WriteFile(Utf8Text(Utf8Path(languages_).parent_path()), "not a folder");
+    EXPECT_EQ(StartLocalisation(state_, environment_),
+              std::string(kLanguageLoadErrorMessage) + "\n" + languages_ + ": it is no folder");
+    EXPECT_EQ(state_.GetLangText(0, u"Untitled"), "Untitled");
+    EXPECT_EQ(state_.LabelCodePage, 936);
+}
+
+TEST_F(LanguageStartupTest, TextsOfAFileInAnotherOrderAreTakenByTheMastersKeys) {
+    fs::create_directories(Utf8Path(languages_));
+    WriteFile(languages_ + "ENU_Orvanex.lan", kEnglish);
+    // A line added before the texts, and the first two texts swapped: by place every
+    // text would be its neighbour's.
+    const std::string text0 = "Text0=" + HexOfText(u"\u65E0\u6807\u9898");
+    std::string chinese = Without(Without(kChinese, text0), "Text1=");
+    chinese.insert(chinese.find("Text2="), CrLf({"Added=0041", "Text1=0042", text0}));
+    WriteFile(languages_ + "Chinese.lan", chinese);
+    environment_.SystemLanguageId = 2052;
+    ASSERT_EQ(StartLocalisation(state_, environment_), "");
+    EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u9632\u533A");
+    EXPECT_EQ(state_.GetLangTextW(0, u"x"), u"\u65E0\u6807\u9898");
+    EXPECT_EQ(state_.GetLangTextW(1, u"x"), u"B");
+    EXPECT_EQ(state_.GetLangTextW(2, u"x"), u"x");
+    // After a translator's save the reload takes the texts by key too.
+    chinese.insert(chinese.find("Text1="), "Second=0043\r\n");
+    WriteFile(languages_ + "Chinese.lan", chinese);
+    ReloadLanguages(state_);
+    EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u9632\u533A");
+    EXPECT_EQ(state_.GetLangTextW(1, u"x"), u"B");
+}
+
+TEST_F(LanguageStartupTest, AReloadOfADamagedFileKeepsTheTextsLoaded) {
+    ASSERT_EQ(StartLocalisation(state_, environment_), "");
+    WriteFile(languages_ + "Chinese.lan", kChinese.substr(0, kChinese.find("Text150=")));
+    ReloadLanguages(state_);
+    EXPECT_EQ(state_.GetLabelLangTextW(201, u"Zone"), u"\u9632\u533A");
 }
 
 struct LanguageCase {

@@ -2,6 +2,7 @@
 
 #include "base/Utf8Path.h"
 #include "platform/Files.h"
+#include "support/MemoryLimit.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,26 @@ TEST_P(ReportWriteFailureTest, NamesTheFileAndLeavesNothingBehind) {
 
     EXPECT_FALSE(Write(GetParam(), {Table(2, 5)}, folder_ / "missing" / "report.out", error));
     EXPECT_NE(error.find(Utf8Text(fs::path("missing") / "report.out") + "\""), std::string::npos) << error;
+}
+
+TEST_P(ReportWriteFailureTest, MemoryRunningOutIsAFailureWithAReason) {
+    const std::vector<TReportTable> tables{Table(2, 300)};
+    const TReportLayout layout = LayOutReport(tables, kTexts);
+    const fs::path target = folder_ / "report.out";
+    std::string error;
+    // Without the limit the report is written (a build may write no PDF at all).
+    if (!WriteReport(GetParam(), layout, tables.front(), kDataTexts, Utf8Text(target), error))
+        GTEST_SKIP() << error;
+    fs::remove(target);
+    bool written = true;
+    {
+        // The report's bytes need more than this at once.
+        testsupport::TMemoryLimit limit({.Single = 4 << 10});
+        written = WriteReport(GetParam(), layout, tables.front(), kDataTexts, Utf8Text(target), error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+    EXPECT_TRUE(FilesInFolder().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReportWriteFailureTest,

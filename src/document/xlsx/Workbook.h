@@ -18,6 +18,10 @@ bool Supported();
 // A part of a workbook (a sheet, the shared strings) that unpacks to more than this
 // is refused before more of it is unpacked: a small zip may unpack to gigabytes.
 inline constexpr std::size_t kMaxPartBytes = std::size_t{64} << 20;
+// The text that the cells of a sheet may hold together, counted over every cell read
+// (kept or not): shared strings may repeat one long text in many cells. A sheet that
+// says more is refused, as a CSV file larger than this is.
+inline constexpr std::size_t kMaxSheetTextBytes = std::size_t{64} << 20;
 // More rows than any names table has; a sheet with more is refused.
 inline constexpr std::size_t kMaxRows = 100000;
 // More distinct texts than any names table has; shared strings beyond are refused.

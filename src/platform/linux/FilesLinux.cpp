@@ -102,6 +102,27 @@ std::string TemporaryNameBeside(const std::string& path) {
     return (target.parent_path() / name).string();
 }
 
+// No one may write the file (as FAT shows its read-only attribute), or this user may
+// not. The superuser may write any file, but one without a write permission for anyone
+// is protected all the same.
+bool WriteProtected(const std::string& path, const struct stat& info) {
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// A file descriptor closed when the scope ends, however it ends.
+struct TDescriptor {
+    explicit TDescriptor(int descriptor) : fd(descriptor) {}
+    ~TDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    const int fd;
+};
+
 // Writes everything or fails: a short write counts as a failure, since some FAT
 // drivers report a full volume only by writing less.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& code) {
@@ -168,6 +189,13 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                    "not a regular file (a folder, device or pipe); only regular files are saved over");
         return false;
     }
+    // The rename needs only the folder's permission: a file the user protected would be
+    // replaced all the same.
+    if (exists && WriteProtected(target, existing)) {
+        if (error)
+            *error = WriteProtectedText(path);
+        return false;
+    }
     const std::filesystem::path targetPath(target);
     const std::string folder = targetPath.parent_path().string();
     RemoveStaleTemporaries(folder, targetPath.filename().string());
@@ -214,6 +242,11 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         return false;
     }
     return SyncFolder(folder, error);
+}
+
+bool IsWriteProtected(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && WriteProtected(path, info);
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush, std::string* error) {
@@ -271,20 +304,19 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error, std::size_t limit) {
     bytes.clear();
     // Not blocking on open: a pipe without a writer would wait forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
         SetError(error, "Cannot open", path, errno);
         return false;
     }
     const auto fail = [&](const std::string& why) {
-        ::close(fd);
         bytes.clear();
         bytes.shrink_to_fit();
         SetMessage(error, "Cannot read", path, why);
         return false;
     };
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(file.fd, &info) != 0)
         return fail(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
         return fail("not a regular file (a folder, device or pipe); only regular files are read");
@@ -292,11 +324,12 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         "larger than " + std::to_string(limit >> 20) + " MB, more than a file of its kind holds";
     if (static_cast<std::uint64_t>(info.st_size) > limit)
         return fail(tooLarge);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    // May throw std::bad_alloc; the descriptor is closed all the same.
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -309,7 +342,43 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
             return fail(tooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    ::close(fd);
+    return true;
+}
+
+bool ReadFileStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes, std::string* error) {
+    bytes.clear();
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
+        SetError(error, "Cannot open", path, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        SetError(error, "Cannot read", path, errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetMessage(error, "Cannot read", path,
+                   "not a regular file (a folder, device or pipe); only regular files are read");
+        return false;
+    }
+    bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            bytes.clear();
+            SetError(error, "Cannot read", path, code);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return true;
 }
 
@@ -317,22 +386,21 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
                              bool refetched) {
     error.clear();
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
         error.assign(errno, std::generic_category());
         return false;
     }
     // Clean pages go; a driver that keeps no page cache ignores the advice.
     if (!refetched)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             error.assign(errno, std::generic_category());
-            ::close(fd);
             bytes.clear();
             return false;
         }
@@ -340,7 +408,6 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
             break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    ::close(fd);
     return true;
 }
 

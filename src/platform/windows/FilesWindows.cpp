@@ -1,10 +1,13 @@
 #include "platform/Files.h"
 
+#include "platform/windows/ReadHandle.h"
 #include "platform/windows/WideText.h"
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace nomenta::platform {
@@ -84,7 +87,62 @@ bool SizeIs(HANDLE file, std::size_t expected, DWORD& code) {
     return true;
 }
 
+// The rename of Windows 10 (1709 on) that may replace a file other handles hold open,
+// when they share delete: the SDK names it only for programs that need that Windows.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+
+// The name the rename takes: a whole path in the form without the length limit.
+std::wstring FullPathName(const std::wstring& path) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return {};
+    std::wstring full(size, L'\0');
+    full.resize(::GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+    if (full.starts_with(L"\\\\?\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// Renames temporary over target in one step. A plain rename fails while anyone holds the
+// target open, even a reader of ours that shares delete; the rename with POSIX semantics
+// does not, where the system and the file system have it. Where it fails (older Windows,
+// FAT, Wine) MoveFileEx, which fails for the same reasons but that one, and with
+// write-through returns only once the rename is on the device.
+bool RenameOver(const std::wstring& temporary, const std::wstring& target, DWORD& code) {
+    {
+        THandle source(::CreateFileW(temporary.c_str(), DELETE | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        const std::wstring name = FullPathName(target);
+        if (source.Valid() && !name.empty()) {
+            const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+            std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+            auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+            rename->Flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+            rename->RootDirectory = nullptr;
+            rename->FileNameLength = static_cast<DWORD>(nameBytes);
+            std::memcpy(rename->FileName, name.c_str(), nameBytes);
+            if (::SetFileInformationByHandle(source.Get(), kFileRenameInfoEx, rename,
+                                             static_cast<DWORD>(buffer.size())))
+                return true;
+        }
+    }
+    if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    code = ::GetLastError();
+    return false;
+}
+
 } // namespace
+
+HANDLE windows::OpenForReading(const std::string& path) {
+    return ::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
 bool SyncFolder(const std::string& /*folder*/, std::error_code& error) {
     // Windows writes a folder's entries with the file system's own journal or, on FAT,
@@ -108,6 +166,11 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                 "Cannot write " + path + ": not a regular file (a folder or device); only regular files are saved over";
         return false;
     }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        if (error)
+            *error = WriteProtectedText(path);
+        return false;
+    }
     const std::wstring temporary = TemporaryNameBeside(target);
     THandle file(
         ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -127,17 +190,19 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         code = ::GetLastError();
         ok = false;
     }
-    // MoveFileEx replaces the old file in one step and, with write-through, returns only
-    // once the rename is on the device.
-    if (ok && !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        code = ::GetLastError();
-        ok = false;
-    }
+    if (ok)
+        ok = RenameOver(temporary, target, code);
     if (!ok) {
         ::DeleteFileW(temporary.c_str());
         SetError(error, "Cannot write", path, code);
     }
     return ok;
+}
+
+bool IsWriteProtected(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Utf8ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 namespace {
@@ -234,8 +299,7 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
                              bool /*refetched*/) {
     error.clear();
     bytes.clear();
-    THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    THandle file(windows::OpenForReading(path));
     if (!file.Valid()) {
         error = PortableError(::GetLastError());
         return false;
@@ -256,8 +320,7 @@ bool ReadWholeFileFromDevice(const std::string& path, std::vector<std::uint8_t>&
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error, std::size_t limit) {
     bytes.clear();
-    THandle file(::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    THandle file(windows::OpenForReading(path));
     if (!file.Valid()) {
         SetError(error, "Cannot open", path, ::GetLastError());
         return false;
@@ -294,6 +357,37 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         }
         bytes.insert(bytes.end(), buffer, buffer + read);
     }
+}
+
+bool ReadFileStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes, std::string* error) {
+    bytes.clear();
+    THandle file(windows::OpenForReading(path));
+    if (!file.Valid()) {
+        SetError(error, "Cannot open", path, ::GetLastError());
+        return false;
+    }
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        if (error)
+            *error = "Cannot read " + path + ": not a regular file";
+        return false;
+    }
+    bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const DWORD chunk = count - got > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count - got);
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), bytes.data() + got, chunk, &read, nullptr)) {
+            const DWORD code = ::GetLastError();
+            bytes.clear();
+            SetError(error, "Cannot read", path, code);
+            return false;
+        }
+        if (read == 0)
+            break;
+        got += read;
+    }
+    bytes.resize(got);
+    return true;
 }
 
 // No cached pages to drop (see above), so nothing to fetch ahead either.

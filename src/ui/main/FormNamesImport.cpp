@@ -53,6 +53,9 @@ QString RefusalReasonText(const TLocalisation& l, const TRefusedNamesRow& row) {
     case TNamesRefusal::NameTooLong:
         return FillMarkers(LangText(l, RefusedTooLong, u"The name is longer than [...] characters"),
                            {QString::number(row.MaxLength)});
+    case TNamesRefusal::ControlCharacter:
+        return FillMarkers(LangText(l, RefusedControlCharacter, u"The name holds a control character ([...])"),
+                           {Utf8(CharacterCode(row.Character))});
     }
     return {};
 }

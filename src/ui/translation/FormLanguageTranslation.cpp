@@ -8,6 +8,7 @@
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "localisation/TLConstant.h"
+#include "platform/Files.h"
 #include "platform/SavedNotification.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/CommandLine.h"
@@ -678,8 +679,12 @@ bool TfrmLanguageTranslation::SaveFile() {
     manager_.DefaultInfo.TranslationVersion =
         std::to_string(version_[0]) + "." + std::to_string(version_[1]) + "." + std::to_string(version_[2]);
     QString failure;
+    // A save writes both files: one that is write-protected stops it before either is.
+    for (const std::string& file : {manager_.DefaultInfo.FileName, info.FileName})
+        if (platform::IsWriteProtected(file))
+            failure = QString::fromStdString(platform::WriteProtectedText(file));
     bool written = false;
-    {
+    if (failure.isEmpty()) {
         TBusy busy(this);
         try {
             manager_.SaveDefaultFile(false);

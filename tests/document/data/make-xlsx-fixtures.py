@@ -111,3 +111,11 @@ write("names-escapes.xlsx", sheet(
     '<c r="C6" t="s"><v>5</v></c></row>'),
     strings(HEADER_STRINGS + '<si><t>Line_x000D_Two</t></si><si><t>_x5927__x95e8_</t></si>'
             '<si><r><t>_x00</t></r><r><t>41_</t></r></si>'))
+
+# One shared string of 4 MB (a few kilobytes packed) in the name column of 20 rows: the
+# cells say 80 MB, more than a names file may hold.
+write("names-repeated-string.xlsx", sheet(
+    HEADER_ROW + "".join(
+        f'<row r="{r}"><c r="A{r}" t="inlineStr"><is><t>KAVUser</t></is></c><c r="B{r}"><v>{r - 1}</v></c>'
+        f'<c r="C{r}" t="s"><v>3</v></c></row>' for r in range(2, 22))),
+    strings(HEADER_STRINGS + "<si><t>" + "x" * (4 << 20) + "</t></si>"), level=9)

@@ -140,7 +140,36 @@ TEST_P(SaveKeepsMode, OfTheFileItReplaces) {
     EXPECT_EQ(Read(path), kNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SaveKeepsMode, testing::Values(0600, 0640, 0755, 0444, 0660));
+INSTANTIATE_TEST_SUITE_P(Modes, SaveKeepsMode, testing::Values(0600, 0640, 0755, 0660, 0200));
+
+// A file without write permission is not replaced, although its folder would let a new
+// file take its place: the user protected it.
+class WriteProtectedFile : public FilesTest, public testing::WithParamInterface<mode_t> {};
+
+TEST_P(WriteProtectedFile, IsNotSavedOver) {
+    const std::string path = PathOf("names.mtl");
+    ASSERT_TRUE(WriteFileAtomically(path, kOld));
+    ASSERT_EQ(::chmod(path.c_str(), GetParam()), 0);
+    EXPECT_TRUE(IsWriteProtected(path));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, kNew, &error));
+    EXPECT_EQ(error, path + " is write-protected");
+    EXPECT_EQ(Read(path), kOld);
+    EXPECT_EQ(ModeOf(path) & 07777, GetParam());
+    // Through a link too.
+    fs::create_symlink("names.mtl", folder_ / "link.mtl");
+    EXPECT_FALSE(WriteFileAtomically(PathOf("link.mtl"), kNew, &error));
+    EXPECT_EQ(Read(path), kOld);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriteProtectedFile, testing::Values(0444, 0400, 0555));
+
+TEST_F(FilesTest, ANewFileOrAWritableOneIsNoWriteProtectedFile) {
+    EXPECT_FALSE(IsWriteProtected(PathOf("none.mtl")));
+    ASSERT_TRUE(WriteFileAtomically(PathOf("doc.mtl"), kOld));
+    EXPECT_FALSE(IsWriteProtected(PathOf("doc.mtl")));
+}
 
 TEST_F(FilesTest, SaveKeepsOwnerAndGroupWherePermitted) {
     if (::geteuid() != 0)

@@ -2,6 +2,7 @@
 #include "platform/Drives.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/windows/ReadHandle.h"
 
 #include "FakeDrives.h"
 
@@ -34,6 +35,70 @@ TEST(FilesWindowsTest, Utf8NamesReachWindowsUnchanged) {
     EXPECT_EQ(back, std::vector<std::uint8_t>{9});
     // Only the file itself: the temporary is gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    fs::remove_all(folder);
+}
+
+// Wine renames over no file that is held open: it has no rename with POSIX semantics.
+bool RunsUnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Every reader opens a file so that others may delete or rename it meanwhile.
+TEST(FilesWindowsTest, ReadersShareDeleteWithOthers) {
+    const fs::path folder = fs::temp_directory_path() / ("nomenta-share-" + std::to_string(::GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const std::string path = Utf8Text(folder / "doc.mtl");
+    ASSERT_TRUE(WriteFileAtomically(path, std::vector<std::uint8_t>{1, 2, 3}));
+    const HANDLE reader = windows::OpenForReading(path);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(::DeleteFileW((folder / "doc.mtl").c_str())) << ::GetLastError();
+    ::CloseHandle(reader);
+    EXPECT_FALSE(fs::exists(folder / "doc.mtl"));
+    fs::remove_all(folder);
+}
+
+// A save renames its new copy over a file that a reader of ours holds open at that
+// moment (another window reading it): the save goes through, and the reader still reads
+// the bytes it opened.
+TEST(FilesWindowsTest, ASaveRenamesOverAFileAReaderHoldsOpen) {
+    const fs::path folder = fs::temp_directory_path() / ("nomenta-held-" + std::to_string(::GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const std::string path = Utf8Text(folder / "doc.mtl");
+    ASSERT_TRUE(WriteFileAtomically(path, std::vector<std::uint8_t>{1, 2, 3}));
+    const HANDLE reader = windows::OpenForReading(path);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::string error;
+    const bool saved = WriteFileAtomically(path, std::vector<std::uint8_t>{9}, &error);
+    std::uint8_t old[3] = {};
+    DWORD read = 0;
+    const bool readOld = ::ReadFile(reader, old, sizeof old, &read, nullptr) && read == 3;
+    ::CloseHandle(reader);
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    fs::remove_all(folder);
+    if (!saved && RunsUnderWine())
+        GTEST_SKIP() << "Wine renames over no file that is held open: " << error;
+    EXPECT_TRUE(saved) << error;
+    EXPECT_TRUE(readOld);
+    EXPECT_EQ(back, std::vector<std::uint8_t>{9});
+}
+
+// The read-only attribute protects a file from a save as the permissions do on Linux.
+TEST(FilesWindowsTest, AReadOnlyFileIsNotSavedOver) {
+    const fs::path folder = fs::temp_directory_path() / ("nomenta-ro-" + std::to_string(::GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const std::string path = Utf8Text(folder / "doc.mtl");
+    ASSERT_TRUE(WriteFileAtomically(path, std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(::SetFileAttributesW((folder / "doc.mtl").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(IsWriteProtected(path));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, std::vector<std::uint8_t>{9}, &error));
+    EXPECT_EQ(error, path + " is write-protected");
+    ::SetFileAttributesW((folder / "doc.mtl").c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    EXPECT_EQ(back, (std::vector<std::uint8_t>{1, 2, 3}));
     fs::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/widgets/QtText.h"
 
 #include "document/QZLabel.h"
+#include "support/MemoryLimit.h"
 #include "ui/main/LabelEditDelegate.h"
 #include "ui/main/LabelGrid.h"
 #include "ui/main/LabelGridModel.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace nomenta;
 using namespace nomenta::test;
@@ -458,6 +461,8 @@ private slots:
     void aFailedOpenLeavesTheDocumentAsItWas_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("message");    // its start
+        QTest::addColumn<std::size_t>("memory"); // the largest allocation that succeeds, 0 for any
         const QByteArray otherKind = QByteArray("\x10\0\0\0\0\0\0\0", 8) + QByteArray(16, '\x5A');
         // 64 bytes of noise: a negative length leaves no payload, a positive one a
         // payload that begins with no known kind.
@@ -468,15 +473,29 @@ private slots:
         negative[7] = '\xC5';
         QByteArray positive = noise;
         positive[7] = '\x05';
-        QTest::newRow("another kind") << otherKind << true;
-        QTest::newRow("garbage, negative length") << negative << false;
-        QTest::newRow("garbage, positive length") << positive << true;
-        QTest::newRow("empty file") << QByteArray() << false;
+        const QString cannotOpen = QStringLiteral("Cannot open Nomenta file.");
+        QTest::newRow("another kind") << otherKind << true << cannotOpen << std::size_t{0};
+        QTest::newRow("garbage, negative length") << negative << false << cannotOpen << std::size_t{0};
+        QTest::newRow("garbage, positive length") << positive << true << cannotOpen << std::size_t{0};
+        QTest::newRow("empty file") << QByteArray() << false << cannotOpen << std::size_t{0};
+        // A whole document of 20,000 users (some 500 KB), then cut short by a byte.
+        TLocalisation localisation;
+        TMTDataFile big(localisation);
+        big.FillCategory(TLabelCategory::KAVUser, 20000);
+        TMemoryStream file;
+        big.SaveToStream(file);
+        const QByteArray whole(reinterpret_cast<const char*>(file.Bytes().data()), static_cast<qsizetype>(file.Size()));
+        QTest::newRow("cut short") << whole.left(whole.size() - 1) << true << cannotOpen << std::size_t{0};
+        // Its bytes need more memory at once than is left.
+        QTest::newRow("memory running out")
+            << whole << true << QStringLiteral("Cannot read ") << std::size_t{256 << 10};
     }
 
     void aFailedOpenLeavesTheDocumentAsItWas() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, modified);
+        QFETCH(QString, message);
+        QFETCH(std::size_t, memory);
         WindowUnderTest test;
         TfrmMain& window = *test.window;
         const QString own = test.documents.File(QStringLiteral("own.mtl"));
@@ -502,9 +521,20 @@ private slots:
             boxCaption = box.windowTitle();
             return 1;
         });
-        QVERIFY(!window.OpenDocument(path));
-        QCOMPARE(test.messages, QStringList{QStringLiteral("Cannot open Nomenta file.")});
-        QCOMPARE(boxCaption, QStringLiteral("Open"));
+        bool opened = true;
+        {
+            std::optional<testsupport::TMemoryLimit> limit;
+            if (memory > 0)
+                limit.emplace(testsupport::TMemoryLimit::TBytes{.Single = memory});
+            opened = window.OpenDocument(path);
+        }
+        QVERIFY(!opened);
+        QCOMPARE(test.messages.size(), 1);
+        QVERIFY2(test.messages[0].startsWith(message), qPrintable(test.messages[0]));
+        if (memory > 0)
+            QVERIFY2(test.messages[0].contains(QStringLiteral("not enough memory")), qPrintable(test.messages[0]));
+        else
+            QCOMPARE(boxCaption, QStringLiteral("Open"));
 
         QCOMPARE(test.Document().KAVLabelCount(), labels);
         QCOMPARE(&test.List(TLabelCategory::KAVZone).Items(0), &edited);
@@ -551,15 +581,39 @@ private slots:
         QVERIFY(QFile::exists(chosen));
     }
 
+    void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo_data() {
+        QTest::addColumn<bool>("writeProtected");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("write-protected file") << true;
+    }
+
     void aSaveThatFailsKeepsTheDocumentModifiedAndSaysSo() {
+        QFETCH(bool, writeProtected);
         WindowUnderTest test;
         test.List(TLabelCategory::KAVZone).Items(0).SetLabelName(u"Unsaved");
         QVERIFY(test.Document().Modified());
         test.AnswerNextQuestion(1);
-        const QString path = test.documents.File(QStringLiteral("missing-folder/site.mtl"));
+        QString path = test.documents.File(QStringLiteral("missing-folder/site.mtl"));
+        if (writeProtected) {
+            // Its folder would let a new file take its place; the user protected the file.
+            path = test.documents.File(QStringLiteral("site.mtl"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         QVERIFY(!test.window->SaveDocumentTo(path));
         QCOMPARE(test.messages.size(), 1);
         QVERIFY2(test.messages[0].contains(QStringLiteral("site.mtl")), qPrintable(test.messages[0]));
+        if (writeProtected) {
+            QVERIFY2(test.messages[0].contains(path + QStringLiteral(" is write-protected")),
+                     qPrintable(test.messages[0]));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier"));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
         QVERIFY(test.Document().Modified());
         QVERIFY(test.window->RecentFiles().isEmpty());
         // The settings are written all the same.

@@ -5,6 +5,7 @@
 #include "document/NamesTable.h"
 #include "document/QZLabel.h"
 #include "document/xlsx/Workbook.h"
+#include "support/MemoryLimit.h"
 #include "ui/main/FormNamesImport.h"
 #include "ui/main/LabelCounterPanel.h"
 #include "ui/main/LabelGrid.h"
@@ -71,6 +72,14 @@ public:
         TLabelGrid& grid = window->Grid(CategoryInfo(C::KAVZone).TabPosition);
         const int row = grid.RowOfLabel(label);
         return grid.model()->index(row, TLabelGridModel::ColumnLabelName).data().toString();
+    }
+
+    // The next message box is answered, its text kept in message.
+    void KeepNextMessage(QString& message) {
+        TOrvanexMessageForm::SetNextAnswerForTests([&message](TOrvanexMessageForm& box) {
+            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return 1;
+        });
     }
 
     std::vector<TFileDialogRequest> fileRequests;
@@ -160,7 +169,8 @@ private slots:
         const QString path = test.WriteFile(QStringLiteral("names.csv"), "category,number,name\r\n"
                                                                          "KAVZone,1,\xE5\xA4\xA7\xE9\x97\xA8\r\n"
                                                                          "KAVZone,2,123456789\r\n"
-                                                                         "KAVGate,1,x\r\n");
+                                                                         "KAVGate,1,x\r\n"
+                                                                         "KAVZone,3,\"Front\r\ndoor\"\r\n");
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Rejected, [&](TfrmNamesImport& preview) {
             QTableView* changes = Table(preview, "tblChanges");
@@ -169,6 +179,9 @@ private slots:
             QTableView* refused = Table(preview, "tblRefused");
             QCOMPARE(Cell(refused, 0, TNamesRefusedModel::ColumnReason),
                      QStringLiteral("\u540D\u79F0\u8D85\u8FC7 8 \u4E2A\u5B57\u7B26"));
+            // A line break from a cell, refused in Chinese too.
+            QCOMPARE(Cell(refused, 2, TNamesRefusedModel::ColumnReason),
+                     QStringLiteral("\u540D\u79F0\u542B\u6709\u63A7\u5236\u5B57\u7B26\uFF08U+000D\uFF09"));
             preview.show();
             QVERIFY(QTest::qWaitForWindowExposed(&preview));
             QVERIFY(!SaveScreenshot(preview, QStringLiteral("names-import-preview-chinese")).isEmpty());
@@ -320,10 +333,7 @@ private slots:
         WindowUnderTest test;
         const QString path = test.WriteFile(QStringLiteral("notes.csv"), "zone,number,name\r\nKAVZone,1,x\r\n");
         QString message;
-        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
-            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            return 1;
-        });
+        test.KeepNextMessage(message);
         test.AnswerNextFileDialog(path);
         test.AnswerNextPreview(QDialog::Accepted);
         test.Trigger("ActImportNames");
@@ -331,6 +341,46 @@ private slots:
         QCOMPARE(message, QStringLiteral("The names file cannot be imported:\nline 1: the header must be "
                                          "category,number,name"));
         QVERIFY(!test.Document().Modified());
+    }
+
+    // Memory running out while a names file is read: a message, and the document as it was.
+    void anImportThatRunsOutOfMemoryChangesNothing() {
+        WindowUnderTest test;
+        const std::u16string zone1 = test.Label(C::KAVZone, 0).LabelName();
+        QByteArray csv = "category,number,name\r\n";
+        while (csv.size() < (1 << 20))
+            csv += "KAVZone,1,Gate\r\n";
+        const QString path = test.WriteFile(QStringLiteral("big.csv"), csv);
+        QString message;
+        test.KeepNextMessage(message);
+        test.AnswerNextFileDialog(path);
+        test.AnswerNextPreview(QDialog::Accepted);
+        {
+            // The file's bytes need more at once than is left.
+            testsupport::TMemoryLimit limit({.Single = 256 << 10});
+            test.Trigger("ActImportNames");
+        }
+        QCOMPARE(test.previews, 0);
+        QVERIFY2(message.startsWith(QStringLiteral("The names file cannot be imported:\n")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("not enough memory")), qPrintable(message));
+        QCOMPARE(test.Label(C::KAVZone, 0).LabelName(), zone1);
+        QVERIFY(!test.Document().Modified());
+    }
+
+    void exportOverAWriteProtectedFileIsRefused() {
+        WindowUnderTest test;
+        const QString path = test.WriteFile(QStringLiteral("names.csv"), "earlier");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QString message;
+        test.KeepNextMessage(message);
+        test.AnswerNextFileDialog(path);
+        test.Trigger("ActExportNames");
+        QCOMPARE(message,
+                 QStringLiteral("The names file cannot be written:\n") + path + QStringLiteral(" is write-protected"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     void exportOverTheOpenLabelFileIsRefused() {
@@ -343,10 +393,7 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
         QString message;
-        TOrvanexMessageForm::SetNextAnswerForTests([&](TOrvanexMessageForm& box) {
-            message = box.findChild<QLabel*>(QStringLiteral("Message"))->text();
-            return 1;
-        });
+        test.KeepNextMessage(message);
         test.AnswerNextFileDialog(document);
         test.Trigger("ActExportNames");
         QCOMPARE(message, QStringLiteral("The names file cannot be written:\nit is the open label file"));

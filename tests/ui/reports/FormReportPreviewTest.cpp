@@ -392,17 +392,38 @@ private slots:
             QVERIFY(!QString::fromUtf8(bytes).contains(lacks));
     }
 
+    void aFailedSaveSaysWhichFile_data() {
+        QTest::addColumn<bool>("writeProtected");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("write-protected file") << true;
+    }
+
     void aFailedSaveSaysWhichFile() {
+        QFETCH(bool, writeProtected);
         const test::TTestLanguages languages(test::EnglishUnitedStates);
         const TRun run;
         TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
         QStringList messages;
         window.ShowMessage = [&](const QString& message) { messages << message; };
         QTemporaryDir folder;
-        const QString target = folder.filePath("missing/report.pdf");
+        const QString target = folder.filePath(writeProtected ? "report.pdf" : "missing/report.pdf");
+        QFile file(target);
+        if (writeProtected) {
+            // Its folder would let a new file take its place; the user protected the file.
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+            file.close();
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         QVERIFY(!window.SaveAs(target, 5).has_value());
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].contains("\"" + target + "\""), qPrintable(messages[0]));
+        if (writeProtected) {
+            QVERIFY2(messages[0].contains(target + " is write-protected"), qPrintable(messages[0]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier"));
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
     }
 
     void aPageDrawsItsBandsWhereTheLayoutPutsThem() {

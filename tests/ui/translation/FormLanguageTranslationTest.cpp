@@ -807,6 +807,37 @@ private slots:
         QCOMPARE(int(window_->Model().Entry(row).Status()), 3);
     }
 
+    // A write-protected language file (either of the two a save writes) is not saved
+    // over: neither file is written, the file keeps its mode, the changes stay.
+    void aWriteProtectedFileIsNotSavedOver_data() {
+        QTest::addColumn<bool>("master");
+        QTest::newRow("Chinese.lan") << false;
+        QTest::newRow("ENU_Orvanex.lan") << true;
+    }
+
+    void aWriteProtectedFileIsNotSavedOver() {
+        QFETCH(bool, master);
+        SetTranslation(RowOf(201), QStringLiteral("\u533A\u57DF"));
+        const QString chinese = ReadText(Chinese());
+        const QString english = ReadText(Master());
+        const QString protectedFile = master ? Master() : Chinese();
+        const QFileDevice::Permissions readOnly =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(protectedFile, readOnly));
+        QVERIFY(!window_->SaveFile());
+        QCOMPARE(prompts_.size(), std::size_t(1));
+        QCOMPARE(prompts_[0].Kind, TTranslationPrompt::Error);
+        QVERIFY2(prompts_[0].Text.contains(protectedFile + QStringLiteral(" is write-protected")),
+                 qPrintable(prompts_[0].Text));
+        QVERIFY(window_->HasChanges());
+        QCOMPARE(ReadText(Chinese()), chinese);
+        QCOMPARE(ReadText(Master()), english);
+        // The user's own column says what this user may do; root may write anything.
+        const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFile::permissions(protectedFile) & ~user, readOnly);
+        QVERIFY(QFile::setPermissions(protectedFile, readOnly | QFileDevice::WriteOwner));
+    }
+
     // --- The notification to the window that started the program ---
 
     void everySaveNotifiesTheWindowOfTheFirstArgument() {

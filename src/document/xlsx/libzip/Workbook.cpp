@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -71,11 +72,15 @@ public:
         XML_SetElementHandler(
             parser_.get(),
             [](void* self, const XML_Char* name, const XML_Char** attributes) {
-                static_cast<TPartReader*>(self)->Start(LocalName(name), attributes);
+                Guarded(self, [&](TPartReader& reader) { reader.Start(LocalName(name), attributes); });
             },
-            [](void* self, const XML_Char* name) { static_cast<TPartReader*>(self)->End(LocalName(name)); });
+            [](void* self, const XML_Char* name) {
+                Guarded(self, [&](TPartReader& reader) { reader.End(LocalName(name)); });
+            });
         XML_SetCharacterDataHandler(parser_.get(), [](void* self, const XML_Char* text, int length) {
-            static_cast<TPartReader*>(self)->Text(std::string_view(text, static_cast<std::size_t>(length)));
+            Guarded(self, [&](TPartReader& reader) {
+                reader.Text(std::string_view(text, static_cast<std::size_t>(length)));
+            });
         });
         // The parts of a workbook never declare a document type; one that does is
         // refused, and with it every entity declaration.
@@ -90,6 +95,8 @@ public:
 
     XML_Parser Parser() const { return parser_.get(); }
     const std::string& StopReason() const { return stopReason_; }
+    // Memory ran out in a handler; the parse was stopped there.
+    bool OutOfMemory() const { return outOfMemory_; }
 
 protected:
     virtual void Start(std::string_view name, const XML_Char** attributes) = 0;
@@ -103,8 +110,22 @@ protected:
     }
 
 private:
+    // No exception may pass through the parser's C code: memory running out in a
+    // handler stops the parse, and the part's reader raises it again once out of it.
+    template <typename F>
+    static void Guarded(void* self, F handle) {
+        auto& reader = *static_cast<TPartReader*>(self);
+        try {
+            handle(reader);
+        } catch (const std::bad_alloc&) {
+            reader.outOfMemory_ = true;
+            XML_StopParser(reader.parser_.get(), XML_FALSE);
+        }
+    }
+
     TParser parser_;
     std::string stopReason_;
+    bool outOfMemory_ = false;
 };
 
 // Streams the part through the reader. False with error when the part is missing
@@ -145,6 +166,8 @@ bool ParsePart(zip_t* archive, const std::string& name, TPartReader& reader, boo
         }
         const bool last = read == 0;
         if (XML_Parse(reader.Parser(), buffer.data(), static_cast<int>(read), last) == XML_STATUS_ERROR) {
+            if (reader.OutOfMemory())
+                throw std::bad_alloc();
             if (!reader.StopReason().empty())
                 error = "the workbook's part " + name + " is refused: " + reader.StopReason();
             else
@@ -403,13 +426,15 @@ protected:
 
 private:
     void EndCell() {
+        // A shared string is read where it is kept and only copied into a kept column.
         std::string text;
+        const std::string* shared = nullptr;
         if (type_ == "s") {
             std::size_t index = 0;
             const auto [end, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
             if (ec != std::errc() || end != value_.data() + value_.size() || index >= sharedStrings_.size())
                 return Stop("a cell refers to shared string '" + value_ + "', which does not exist");
-            text = sharedStrings_[index];
+            shared = &sharedStrings_[index];
         } else if (type_ == "inlineStr") {
             text = std::move(inlineText_);
         } else if (type_ == "n") {
@@ -421,10 +446,21 @@ private:
         } else {
             text = std::move(value_); // "e" (an error), "d" (a date)
         }
-        if (text.empty())
+        const std::size_t size = shared ? shared->size() : text.size();
+        if (size == 0)
             return;
+        // One shared string may stand in many cells: the sheet's parts are small, what
+        // its cells say need not be.
+        textBytes_ += size;
+        if (textBytes_ > kMaxSheetTextBytes)
+            return Stop("row " + std::to_string(row_.Row) + ": its cells hold more than " +
+                        std::to_string(kMaxSheetTextBytes >> 20) + " MB of text");
         row_.Width = std::max(row_.Width, column_ + 1);
-        if (column_ < row_.Cells.size())
+        if (column_ >= row_.Cells.size())
+            return;
+        if (shared)
+            row_.Cells[column_] = *shared;
+        else
             row_.Cells[column_] = std::move(text);
     }
 
@@ -441,6 +477,7 @@ private:
     std::size_t lastRow_ = 0;
     std::size_t nextColumn_ = 0;
     std::size_t column_ = 0;
+    std::size_t textBytes_ = 0; // of every cell read so far
     std::string type_;
     std::string value_;
     std::string inlineText_; // the runs read so far, decoded

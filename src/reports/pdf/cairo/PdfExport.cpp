@@ -3,10 +3,13 @@
 // the PDF copies and searches as it was written, Chinese included.
 #include "reports/ReportExport.h"
 
+#include "document/FileError.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <memory>
+#include <new>
 
 namespace nomenta {
 
@@ -14,9 +17,15 @@ namespace {
 
 constexpr double kPointsPerMillimetre = 72 / 25.4;
 
+// No exception may pass through cairo: memory running out here is cairo's own no-memory
+// status, which the export then reports.
 cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -118,14 +127,14 @@ bool PdfExport(const TReportLayout& layout, const std::string& fontFamily, std::
                     DrawItem(cr.get(), fontFamily, item);
             cairo_show_page(cr.get());
         }
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            error = cairo_status_to_string(cairo_status(cr.get()));
+        if (const cairo_status_t status = cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) {
+            error = status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo_status_to_string(status);
             return false;
         }
     }
     cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(cairo_surface_status(surface.get()));
+    if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {
+        error = status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo_status_to_string(status);
         return false;
     }
     return true;
