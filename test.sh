@@ -10,13 +10,14 @@ if [ "${NOMENTA_WINDOWS_TESTS:-1}" != "0" ]; then
     # build's CTest runs them under Wine, so their result shows in its summary.
     windows=build/windows
     cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Debug --toolchain cmake/mingw-w64-x86_64.cmake \
-        -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF >/dev/null
+        -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF -DNOMENTA_WARNINGS_AS_ERRORS=ON >/dev/null
     cmake --build "$windows"
     windows_options=(-DNOMENTA_WINDOWS_BUILD_DIR="$PWD/$windows")
 else
     windows_options=(-DNOMENTA_WINDOWS_BUILD_DIR=)
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON "${windows_options[@]}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON -DNOMENTA_WARNINGS_AS_ERRORS=ON \
+    "${windows_options[@]}" >/dev/null
 # AUTOMOC keeps its own record of the headers it has seen and misses a new Q_OBJECT
 # header in an existing build folder; dropping its time stamps makes it look again.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
