@@ -53,9 +53,10 @@ std::string DefaultLanguageFile(const TLocalisation& state);
 bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders);
 
 // Fills the state before the first window: creates both language managers, sets the
-// fonts and character sets, keeps the data folder, finds the languages folder in it (installing the shipped files
-// when it does not exist), loads the interface language file and then "Chinese.lan"
-// as the label language. Returns the message the caller must show when a file could
+// fonts and character sets, keeps the data folder, finds the languages folder in it
+// (installing the shipped files when it does not exist, bringing it up to newer shipped
+// files when it does: UpgradeShippedLanguages), loads the interface language file and
+// then "Chinese.lan" as the label language. Returns the message the caller must show when a file could
 // not be loaded, else empty. Whatever did not load shows its English defaults.
 std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironment& environment);
 
