@@ -20,7 +20,7 @@ export CXXFLAGS LDFLAGS
 # Every file of the package carries the time of the latest changelog entry, as
 # dpkg-buildpackage gives it, so that the same sources give the same package.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' src/app/linux/changelog.in | head -n1)" +%s)
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  //p' src/app/linux/changelog.in | head -n1)" +%s)
     export SOURCE_DATE_EPOCH
 fi
 
