@@ -23,11 +23,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON -
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
 
-# The core, the command line, their tests and the fuzz targets once more with clang (the
-# README's fuzz build), so that a warning only clang gives stops the run as well.
+# The core, the command line and the fuzz targets once more with clang (the README's fuzz
+# build), so that a warning only clang gives in the core stops the run as well. The tests
+# and the GUI are left out: they would add half the test build's time.
 clang_build=build/clang
 cmake -S . -B "$clang_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNOMENTA_BUILD_FUZZ=ON \
-    -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF -DNOMENTA_WARNINGS_AS_ERRORS=ON >/dev/null
+    -DNOMENTA_BUILD_TESTS=OFF -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF \
+    -DNOMENTA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$clang_build"
 
 # The core tests once more under ThreadSanitizer, on request: it doubles the build.
