@@ -10,17 +10,27 @@ if [ "${NOMENTA_WINDOWS_TESTS:-1}" != "0" ]; then
     # build's CTest runs them under Wine, so their result shows in its summary.
     windows=build/windows
     cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Debug --toolchain cmake/mingw-w64-x86_64.cmake \
-        -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF >/dev/null
+        -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF -DNOMENTA_WARNINGS_AS_ERRORS=ON >/dev/null
     cmake --build "$windows"
     windows_options=(-DNOMENTA_WINDOWS_BUILD_DIR="$PWD/$windows")
 else
     windows_options=(-DNOMENTA_WINDOWS_BUILD_DIR=)
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON "${windows_options[@]}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMENTA_SANITIZE=ON -DNOMENTA_WARNINGS_AS_ERRORS=ON \
+    "${windows_options[@]}" >/dev/null
 # AUTOMOC keeps its own record of the headers it has seen and misses a new Q_OBJECT
 # header in an existing build folder; dropping its time stamps makes it look again.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
+
+# The core, the command line and the fuzz targets once more with clang (the README's fuzz
+# build), so that a warning only clang gives in the core stops the run as well. The tests
+# and the GUI are left out: they would add half the test build's time.
+clang_build=build/clang
+cmake -S . -B "$clang_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNOMENTA_BUILD_FUZZ=ON \
+    -DNOMENTA_BUILD_TESTS=OFF -DNOMENTA_BUILD_GUI=OFF -DNOMENTA_BUILD_BENCH=OFF \
+    -DNOMENTA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$clang_build"
 
 # The core tests once more under ThreadSanitizer, on request: it doubles the build.
 if [ "${NOMENTA_TSAN:-0}" = 1 ]; then

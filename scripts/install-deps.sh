@@ -16,6 +16,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(clang libclang-rt-14-dev clang-format desktop-file-utils appstream shared-mime-info)
+    # The readers of the file type database that a desktop asks (GLib, File::MimeInfo).
+    packages+=(libglib2.0-bin libfile-mimeinfo-perl xdg-utils)
     # Real readers of the report exports: pdftotext and pdfinfo, LibreOffice.
     packages+=(poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)
     # The Windows build of the core and the command line, run under Wine.

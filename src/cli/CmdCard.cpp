@@ -7,6 +7,7 @@
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "localisation/Localisation.h"
+#include "platform/Folders.h"
 
 #include <ostream>
 
@@ -45,7 +46,7 @@ int RunList(std::span<const std::string> args, TCliIo io) {
     ListRemovableDrives(drives, sources);
     for (TRemovableDrive& drive : drives) {
         JudgeCard(drive, nullptr, sources);
-        io.out << drive.RootPath << "\t" << Utf16ToUtf8(DriveKindTexts(drive.Kind).Text) << "\t"
+        io.out << platform::NativePath(drive.RootPath) << "\t" << Utf16ToUtf8(DriveKindTexts(drive.Kind).Text) << "\t"
                << static_cast<int>(drive.Status) << "\t" << Utf16ToUtf8(CardStatusTexts(drive.Status).Text) << "\n";
     }
     return ExitOk;
@@ -134,7 +135,7 @@ int RunImport(std::span<const std::string> args, TCliIo io) {
     }
     const TCardImport import = FindCardDocument(drive.RootPath, {drive.Language, drive.Family, drive.Product});
     if (!import.Path.empty())
-        io.out << import.Path << "\n";
+        io.out << platform::NativePath(import.Path) << "\n";
     else
         io.out << "new " << import.NewDocumentName << "\n";
     return ExitOk;

@@ -2,6 +2,7 @@
 #include "cli/CliDocument.h"
 #include "cli/Commands.h"
 #include "document/NamesTable.h"
+#include "document/xlsx/Workbook.h"
 #include "localisation/Localisation.h"
 
 #include <filesystem>
@@ -99,6 +100,14 @@ int RunNames(std::span<const std::string> args, TCliIo io) {
     if (const int loaded = loadedFile.Load(file); loaded != ExitOk)
         return loaded;
     TMTDataFile& document = loadedFile.Document();
+    // A kind of names file this build cannot handle is a wrong argument, not a failed save.
+    if (NamesFileKindOf(exportPath.empty() ? importPath : exportPath) == TNamesFileKind::Xlsx && !xlsx::Supported()) {
+        if (exportPath.empty())
+            io.err << "nomenta-cli: " << xlsx::kNotSupportedMessage << "\n";
+        else
+            io.err << "nomenta-cli: cannot write \"" << exportPath << "\": " << xlsx::kNotSupportedMessage << "\n";
+        return ExitUsage;
+    }
     return exportPath.empty() ? Import(document, file, importPath, io) : Export(document, exportPath, io);
 }
 

@@ -66,6 +66,11 @@ int RunReport(std::span<const std::string> args, TCliIo io) {
         return ExitUsage;
     if (loaded->Content != TFileContent::Document)
         return NotADocument(io);
+    // A format this build cannot write is a wrong argument, not a failed save.
+    if (*format == TReportFormat::Pdf && !PdfSupported()) {
+        io.err << "nomenta-cli: cannot write \"" << files[1] << "\": " << kPdfNotSupportedMessage << "\n";
+        return ExitUsage;
+    }
     if (!codesGiven)
         codes = DefaultReportCodes(document.PanelFamily());
 

@@ -4,13 +4,13 @@
 #include "base/Utf8Path.h"
 #include "localisation/Folders.h"
 #include "localisation/LanguageManager.h"
+#include "localisation/LanguageUpgrade.h"
 #include "localisation/Localisation.h"
 #include "localisation/MemIniStream.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLanguage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -29,16 +29,6 @@ bool IsChineseInterfaceLanguage(int languageId) {
 bool FolderExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_directory(Utf8Path(path), error);
-}
-
-std::vector<fs::path> LanguageFilesIn(const std::string& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(Utf8Path(folder), error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".lan" && it->is_regular_file(error))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // The keys of the master's texts, in its order: the numbers of every text.
@@ -110,12 +100,7 @@ std::string DefaultLanguageFile(const TLocalisation& state) {
 }
 
 bool InstallShippedLanguages(const std::string& languagesPath, const std::vector<std::string>& shippedFolders) {
-    std::vector<fs::path> files;
-    for (const std::string& folder : shippedFolders) {
-        files = LanguageFilesIn(folder);
-        if (!files.empty())
-            break;
-    }
+    const std::vector<std::string> files = ShippedLanguageFiles(shippedFolders);
     if (files.empty())
         return false;
     // Fill a folder beside and rename it into place, so that an interrupted copy never
@@ -128,10 +113,10 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
     if (!fs::create_directories(staging, error) && error)
         return false;
     bool copied = true;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
         std::vector<std::uint8_t> bytes;
-        if (!platform::ReadWholeFile(Utf8Text(file), bytes, nullptr, kMaxLanguageFileBytes) ||
-            !platform::WriteFileAtomically(Utf8Text(staging / file.filename()), bytes)) {
+        if (!platform::ReadWholeFile(file, bytes, nullptr, kMaxLanguageFileBytes) ||
+            !platform::WriteFileAtomically(Utf8Text(staging / Utf8Path(file).filename()), bytes)) {
             copied = false;
             break;
         }
@@ -161,9 +146,11 @@ std::string StartLocalisation(TLocalisation& state, const TLocalisationEnvironme
     if (!NoFolderInTheWay(state.LanguagesPath, why))
         return LoadFailure(state, state.LanguagesPath, why);
     // No installer puts the files into the documents folder here, so the first start
-    // does it; from then on the folder is the user's, as the translator edits it.
+    // does it; from then on the folder is the user's, as the translator edits it, and a
+    // newer program brings its texts in without undoing the translator's.
     if (!state.LanguagesPath.empty() && !FolderExists(state.LanguagesPath))
         InstallShippedLanguages(state.LanguagesPath, environment.ShippedLanguagesFolders);
+    UpgradeShippedLanguages(state.LanguagesPath, environment.ShippedLanguagesFolders);
     if (!FolderExists(state.LanguagesPath)) {
         state.LabelCodePage = kLabelCodePageWithoutLanguage;
         return {};

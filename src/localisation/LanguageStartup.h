@@ -55,7 +55,8 @@ bool InstallShippedLanguages(const std::string& languagesPath, const std::vector
 
 // Fills the state before the first window: creates both language managers, sets the
 // fonts and character sets, keeps the data folder, finds the languages folder in it
-// (installing the shipped files when it does not exist), reads the keys of the master
+// (installing the shipped files when it does not exist, bringing it up to newer shipped
+// files when it does: UpgradeShippedLanguages), reads the keys of the master
 // "ENU_Orvanex.lan", which number every text, loads the interface language file and
 // then "Chinese.lan" as the label language, each only when whole (see
 // TLManager::SetMasterKeys). Returns the message the caller must show when a file could

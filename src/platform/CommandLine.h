@@ -22,7 +22,8 @@ public:
     TUtf8Console& operator=(const TUtf8Console&) = delete;
 
 private:
-    unsigned Previous = 0;
+    // The console's code page before; only Windows has one to give back.
+    [[maybe_unused]] unsigned Previous = 0;
 };
 
 } // namespace nomenta::platform

@@ -54,6 +54,10 @@ std::string TextExport(const TReportLayout& layout);
 // The family every page export and the PDF use: it holds Latin and Chinese.
 inline constexpr const char* kReportFontFamily = "Noto Sans CJK SC";
 
+// False in a build without a PDF library, whose PdfExport refuses with this message.
+bool PdfSupported();
+inline constexpr const char* kPdfNotSupportedMessage = "This build of Touchscreen Nomenta cannot write PDF files.";
+
 // A PDF of the pages, the fonts embedded as subsets. False with error set when the
 // PDF library fails.
 bool PdfExport(const TReportLayout& layout, const std::string& fontFamily, std::vector<std::uint8_t>& pdf,

@@ -49,4 +49,47 @@ if command -v update-mime-database >/dev/null; then
     grep -q '^application/x-nomenta-label:\*\.mtl$' "$share/mime/globs"
     grep -q 'application/x-nomenta-label' "$share/mime/magic"
 fi
+
+# A label file and a Wavefront material share "*.mtl": with the system's whole type
+# database and ours in it, every reader of the database must tell them apart by their
+# contents, whatever order the types are listed in.
+system_types=/usr/share/mime/packages/freedesktop.org.xml
+if command -v update-mime-database >/dev/null && [ -f "$system_types" ]; then
+    data=$prefix/full
+    mkdir -p "$data/mime/packages" "$prefix/home" "$prefix/files"
+    cp /usr/share/mime/packages/*.xml "$share/mime/packages/$id.xml" "$data/mime/packages/"
+    update-mime-database "$data/mime" >/dev/null
+    label="$prefix/files/门 test.mtl"
+    NOMENTA_DOCUMENTS_DIR=$prefix/home "$build/src/cli/nomenta-cli" new --family kav "$label" >/dev/null
+    material=$prefix/files/red.mtl
+    printf '# Blender MTL File: none\nnewmtl red\nKd 1.0 0.0 0.0\n' >"$material"
+    # Only our database and no desktop, so that xdg-mime asks File::MimeInfo.
+    desktop() {
+        env -i PATH="$PATH" LANG=C.UTF-8 HOME="$prefix/home" XDG_DATA_HOME="$prefix/home" XDG_DATA_DIRS="$data" "$@"
+    }
+    readers=0
+    check() { # READER FILE EXPECTED ANSWER
+        readers=$((readers + 1))
+        if [ "$4" != "$3" ]; then
+            echo "$1 calls $(basename "$2") $4, not $3"
+            status=1
+        fi
+    }
+    for file in "$label:application/x-nomenta-label" "$material:model/mtl"; do
+        path=${file%:*}
+        type=${file##*:}
+        if command -v gio >/dev/null; then
+            check "GLib (gio)" "$path" "$type" \
+                "$(desktop gio info -a standard::content-type "$path" | sed -n 's/^ *standard::content-type: //p')"
+        fi
+        if command -v mimetype >/dev/null; then
+            check "File::MimeInfo (mimetype)" "$path" "$type" "$(desktop mimetype -b "$path")"
+        fi
+        if command -v xdg-mime >/dev/null; then
+            check "xdg-mime" "$path" "$type" "$(desktop xdg-mime query filetype "$path")"
+        fi
+    done
+    [ $status -eq 0 ] || exit $status
+    [ $readers -gt 0 ] || echo "no reader of the type database installed: the file types were not told apart"
+fi
 echo "desktop files valid"

@@ -232,9 +232,12 @@ TEST_F(CardUpdateTest, StaleTemporariesOfTheNamedKindsGo) {
     EXPECT_EQ(test::FilesIn(model_ + "Label"), (Names{"AL01.UBL", "UL01.UBL", "notes.txt.part"}));
 }
 
+// The problem's fields stand in the case itself: GCC 12 at -O2 and above takes the string
+// of a problem braced inside a case for uninitialised when it builds the test names.
 struct TProblemCase {
     std::string Name;
-    TCardProblem Problem;
+    TCardFault Fault;
+    std::string Detail;
     std::string Text;
     friend void PrintTo(const TProblemCase& c, std::ostream* os) { *os << c.Name; }
 };
@@ -242,25 +245,21 @@ struct TProblemCase {
 class CardProblemTextTest : public testing::TestWithParam<TProblemCase> {};
 
 TEST_P(CardProblemTextTest, SaysWhyInOneLine) {
-    EXPECT_EQ(CardProblemText(GetParam().Problem), GetParam().Text);
+    EXPECT_EQ(CardProblemText({GetParam().Fault, GetParam().Detail}), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CardProblemTextTest,
-    testing::Values(
-        TProblemCase{"None", {TCardFault::None, "x"}, ""},
-        TProblemCase{"Full", {TCardFault::CardFull, "UL04.UBL"}, "The card is full: UL04.UBL does not fit."},
-        TProblemCase{"ReadOnly",
-                     {TCardFault::ReadOnly, "AL01.UBL: Read-only file system"},
-                     "The card is read-only (AL01.UBL: Read-only file system)."},
-        TProblemCase{
-            "Removed", {TCardFault::CardRemoved, "AL01.UBL: No such file or directory"}, "The card was removed."},
-        TProblemCase{"DamagedLabelIni",
-                     {TCardFault::DamagedLabelInfo, "its GUID \"x\" is no GUID"},
-                     "\"label.ini\" on the card is damaged: its GUID \"x\" is no GUID"},
-        TProblemCase{"Other",
-                     {TCardFault::WriteFailed, "Cannot write AL01.UBL: Input/output error"},
-                     "Cannot write AL01.UBL: Input/output error"}),
+    testing::Values(TProblemCase{"None", TCardFault::None, "x", ""},
+                    TProblemCase{"Full", TCardFault::CardFull, "UL04.UBL", "The card is full: UL04.UBL does not fit."},
+                    TProblemCase{"ReadOnly", TCardFault::ReadOnly, "AL01.UBL: Read-only file system",
+                                 "The card is read-only (AL01.UBL: Read-only file system)."},
+                    TProblemCase{"Removed", TCardFault::CardRemoved, "AL01.UBL: No such file or directory",
+                                 "The card was removed."},
+                    TProblemCase{"DamagedLabelIni", TCardFault::DamagedLabelInfo, "its GUID \"x\" is no GUID",
+                                 "\"label.ini\" on the card is damaged: its GUID \"x\" is no GUID"},
+                    TProblemCase{"Other", TCardFault::WriteFailed, "Cannot write AL01.UBL: Input/output error",
+                                 "Cannot write AL01.UBL: Input/output error"}),
     [](const testing::TestParamInfo<TProblemCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -124,8 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NamesCommandTest, ABuildWithoutWorkbooksRefusesThem) {
     if (xlsx::Supported())
         GTEST_SKIP() << "this build reads and writes .xlsx";
-    EXPECT_EQ(Run({"names", document_, "--export", PathOf("names.xlsx")}), ExitFailure);
-    EXPECT_NE(err_.str().find(".xlsx files are not supported by this build"), std::string::npos) << err_.str();
+    // A wrong argument for this build, with the reason, and nothing written.
+    EXPECT_EQ(Run({"names", document_, "--export", PathOf("names.xlsx")}), ExitUsage);
+    EXPECT_EQ(err_.str(), "nomenta-cli: cannot write \"" + PathOf("names.xlsx") +
+                              "\": .xlsx files are not supported by this build\n");
+    EXPECT_FALSE(std::filesystem::exists(FilePath("names.xlsx")));
+    const Bytes zip{'P', 'K', 3, 4};
+    ASSERT_TRUE(platform::WriteWholeFile(PathOf("names.xlsx"), zip, false));
+    EXPECT_EQ(Run({"names", document_, "--import", PathOf("names.xlsx")}), ExitUsage);
+    EXPECT_EQ(err_.str(), "nomenta-cli: .xlsx files are not supported by this build\n");
 }
 
 } // namespace

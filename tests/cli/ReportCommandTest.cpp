@@ -72,6 +72,16 @@ TEST_F(ReportCommandTest, TextHoldsEveryCategoryOfTheFamilyByDefault) {
     EXPECT_EQ(text.find("Door Label"), std::string::npos);
 }
 
+// A build without a PDF library (the Windows one) refuses a PDF as a wrong argument.
+TEST_F(ReportCommandTest, ABuildWithoutPdfRefusesAPdfAsAWrongArgument) {
+    if (PdfSupported())
+        GTEST_SKIP() << "this build writes PDF files";
+    const std::string pdf = PathOf("out.pdf");
+    EXPECT_EQ(Run({"report", Document(pfKAV), pdf}), ExitUsage);
+    EXPECT_EQ(err_.str(), "nomenta-cli: cannot write \"" + pdf + "\": " + kPdfNotSupportedMessage + "\n");
+    EXPECT_FALSE(fs::exists(folder_ / "out.pdf"));
+}
+
 struct TUsageCase {
     std::vector<std::string> Args;
     int Exit;

@@ -72,12 +72,31 @@ cards=$(cd "$work/卡 Carte L/QZ80/Label" && ls)
 for f in $cards; do
     cmp "$work/卡 Carte L/QZ80/Label/$f" "$work/卡 Carte W/QZ80/Label/$f" || fail "the card file $f differs"
 done
-# The import finds the copy the transfer left on the card, and prints its name intact.
+# The import finds the copy the transfer left on the card, and prints its name intact,
+# with Windows' own separators throughout.
 imported=$(NOMENTA_DRIVE_TABLE=$work/drives.txt in_folder_on_windows card import "$work/卡 Carte W")
 case "$imported" in
-*/QZ80/客户.mtl | *\\QZ80\\客户.mtl) ;;
+*/*) fail "the Windows import gave '$imported', with a slash" ;;
+*\\QZ80\\客户.mtl) ;;
 *) fail "the Windows import gave '$imported'" ;;
 esac
+
+# The formats that the Windows build cannot write are wrong arguments there (2), with
+# the reason, not failed saves.
+for output in report.pdf names.xlsx; do
+    case $output in
+    *.pdf) command=(report "$folder/客户.mtl" "$output") ;;
+    *) command=(names "$folder/客户.mtl" --export "$output") ;;
+    esac
+    status=0
+    message=$(in_folder_on_windows "${command[@]}" 2>&1 >/dev/null) || status=$?
+    [ "$status" = 2 ] || fail "the Windows tool ended with $status for $output"
+    case "$message" in
+    *"cannot write PDF files."* | *".xlsx files are not supported by this build"*) ;;
+    *) fail "the Windows tool said '$message' for $output" ;;
+    esac
+    [ ! -e "$output" ] || fail "the Windows tool wrote $output"
+done
 
 # The language files' texts, interface and label, the Chinese ones through GB2312.
 for n in 0 1 5 40; do

@@ -79,16 +79,21 @@ TEST_F(LanguageStartupTest, FirstStartInstallsTheShippedFilesAndLoadsThem) {
     EXPECT_EQ(state_.InterfaceFontName, "Microsoft YaHei");
 }
 
-TEST_F(LanguageStartupTest, AnExistingFolderIsTheUsersAndIsNotFilledAgain) {
+// The folder is the user's: a file removed from it is not put back. Its master follows
+// the shipped one (the user's copy kept as its backup), since the master decides which
+// texts there are.
+TEST_F(LanguageStartupTest, AnExistingFolderIsNotFilledAgainButItsMasterFollowsTheShippedOne) {
     fs::create_directories(Utf8Path(languages_));
-    WriteFile(languages_ + "ENU_Orvanex.lan", LanguageFile("ENU", "Arial", "1252", u"Edited", u""));
+    const std::string edited = LanguageFile("ENU", "Arial", "1252", u"Edited", u"");
+    WriteFile(languages_ + "ENU_Orvanex.lan", edited);
     EXPECT_EQ(StartLocalisation(state_, environment_),
               std::string(kLanguageLoadErrorMessage) + "\n" + languages_ + "Chinese.lan: there is no such file");
     EXPECT_FALSE(fs::exists(Utf8Path(languages_ + "Chinese.lan")));
-    EXPECT_EQ(state_.GetLangText(0, u"x"), "Edited");
+    EXPECT_EQ(state_.GetLangText(0, u"x"), "Untitled");
+    EXPECT_EQ(ReadFile(LanguageBackupPath(languages_ + "ENU_Orvanex.lan")), edited);
     // The label language did not load: the English default; the font is the English file's.
     EXPECT_EQ(state_.GetLabelLangText(201, u"Zone"), "Zone");
-    EXPECT_EQ(state_.InterfaceFontName, "Arial");
+    EXPECT_EQ(state_.InterfaceFontName, "Verdana");
     // Not the English file's 1252: the card's names stay GB2312.
     EXPECT_EQ(state_.LabelCodePage, 936);
 }
@@ -113,6 +118,8 @@ TEST_F(LanguageStartupTest, NoShippedFilesAndNoFolderStartSilentlyWithDefaults) 
 }
 
 TEST_F(LanguageStartupTest, ARefusedInterfaceFileLoadsNoLabelLanguageEither) {
+    // Without shipped files to bring the folder up to, the broken master stays.
+    environment_.ShippedLanguagesFolders = {Utf8Text(shippedRoot_.Path() / "absent")};
     fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", CrLf({"[Information]", "Language Name=broken"}));
     WriteFile(languages_ + "Chinese.lan", kChinese);

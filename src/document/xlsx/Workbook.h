@@ -12,8 +12,9 @@
 // a reason instead.
 namespace nomenta::xlsx {
 
-// False where this build reads and writes no workbooks.
+// False where this build reads and writes no workbooks; why, in such a build.
 bool Supported();
+inline constexpr const char* kNotSupportedMessage = ".xlsx files are not supported by this build";
 
 // A part of a workbook (a sheet, the shared strings) that unpacks to more than this
 // is refused before more of it is unpacked: a small zip may unpack to gigabytes.

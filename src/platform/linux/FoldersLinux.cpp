@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nomenta::platform {
 
@@ -50,16 +51,21 @@ std::string ProgramFolder() {
 
 std::vector<std::string> ShippedLanguagesFolders() {
     std::vector<std::string> folders;
+    const std::string program = ProgramFolder();
+    if (std::string source = SourceLanguagesFolder(program); !source.empty())
+        folders.push_back(std::move(source));
     // An installed program lives in PREFIX/bin and its languages in PREFIX/share.
-    const std::filesystem::path program = ProgramFolder();
-    folders.push_back((program.parent_path() / "share/nomenta/languages").string());
+    folders.push_back((std::filesystem::path(program).parent_path() / "share/nomenta/languages").string());
     folders.push_back(NOMENTA_INSTALL_LANGUAGES_DIR);
-    folders.push_back(NOMENTA_SOURCE_LANGUAGES_DIR);
     return folders;
 }
 
 char PathSeparator() {
     return '/';
+}
+
+std::string NativePath(std::string path) {
+    return path;
 }
 
 } // namespace nomenta::platform

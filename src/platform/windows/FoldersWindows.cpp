@@ -2,8 +2,10 @@
 
 #include "platform/windows/WideText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <shlobj.h>
+#include <utility>
 #include <windows.h>
 
 namespace nomenta::platform {
@@ -56,15 +58,24 @@ std::string ProgramFolder() {
 
 std::vector<std::string> ShippedLanguagesFolders() {
     // A Windows installation keeps the languages in a folder beside the program; a
-    // program run from its build folder finds the source tree's copy.
+    // program run from its build folder finds the source tree's.
     const std::string program = ProgramFolder();
-    return {program + "/languages", NOMENTA_SOURCE_LANGUAGES_DIR};
+    std::vector<std::string> folders;
+    if (std::string source = SourceLanguagesFolder(program); !source.empty())
+        folders.push_back(std::move(source));
+    folders.push_back(program + "/languages");
+    return folders;
 }
 
 // Every Win32 call takes "/" as well as "\\", so the core builds its paths the same
 // way on every system; a window shows a path with the native separators.
 char PathSeparator() {
     return '/';
+}
+
+std::string NativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 } // namespace nomenta::platform

@@ -111,6 +111,10 @@ void DrawItem(cairo_t* cr, const std::string& family, const TPageItem& item) {
 
 } // namespace
 
+bool PdfSupported() {
+    return true;
+}
+
 bool PdfExport(const TReportLayout& layout, const std::string& fontFamily, std::vector<std::uint8_t>& pdf,
                std::string& error) {
     pdf.clear();
