@@ -7,6 +7,7 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/QtText.h"
 
 #include <QBrush>
@@ -185,6 +186,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     setWindowTitle(LangText(localisation, ImportNamesCaption, u"Import Names") + QStringLiteral(" - ") +
                    QFileInfo(fileName).fileName());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UsePaperColours(*this);
 
     auto* changesText = new QLabel(this);
     changesText->setObjectName(QStringLiteral("lblChanges"));
@@ -206,9 +208,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     auto* refused = NewTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
     refused->setAccessibleName(refusedText->text());
     // A refusal is something to act on: it reads in the error colour.
-    QPalette warning = refusedText->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));
-    refusedText->setPalette(warning);
+    SetTextColour(*refusedText, QColor(0xB0, 0x20, 0x20));
     refusedText->setVisible(!plan.Refused.empty());
     refused->setVisible(!plan.Refused.empty());
 
@@ -225,7 +225,6 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    MakeWhitePage(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

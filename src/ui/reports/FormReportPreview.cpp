@@ -139,15 +139,18 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     thumbnails_->setViewMode(QListView::ListMode);
     tabs->addTab(thumbnailTab, LangText(localisation, 184, u"Thumbnails"));
     const double thumbnailScale = 140 / layout.PageWidth;
+    const qreal ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < layout.Pages.size(); ++i) {
         // The page below a 10-pixel margin, its number at the top left on the button face.
-        const QImage page = RenderReportPage(layout, i, thumbnailScale);
-        QPixmap cell(page.width() + 10, page.height() + 10);
+        const QImage page = RenderReportPage(layout, i, thumbnailScale, ratio);
+        const QSize pageSize = page.deviceIndependentSize().toSize();
+        QPixmap cell(QSizeF(QSizeF(pageSize + QSize(10, 10)) * ratio).toSize());
+        cell.setDevicePixelRatio(ratio);
         cell.fill(palette().color(QPalette::Base));
         QPainter painter(&cell);
         painter.drawImage(10, 10, page);
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(10, 10, page.width() - 1, page.height() - 1);
+        painter.drawRect(10, 10, pageSize.width() - 1, pageSize.height() - 1);
         const QString number = QString::number(i + 1);
         const QRect label(0, 0, painter.fontMetrics().horizontalAdvance(number) + 6, painter.fontMetrics().height());
         painter.fillRect(label, palette().color(QPalette::Button));
@@ -246,10 +249,11 @@ void TReportPreviewForm::GoToPage(int page) {
 void TReportPreviewForm::ShowPage() {
     if (currentPage_ < 1)
         return;
+    // Drawn at the screen's resolution, so that its text is as sharp as the window's.
     const QImage image = RenderReportPage(layout_, static_cast<std::size_t>(currentPage_ - 1),
-                                          kScreenPixelsPerMillimetre * zoom_ / 100.0);
+                                          kScreenPixelsPerMillimetre * zoom_ / 100.0, devicePixelRatioF());
     pageView_->setPixmap(QPixmap::fromImage(image));
-    pageView_->resize(image.size());
+    pageView_->resize(image.deviceIndependentSize().toSize());
 }
 
 void TReportPreviewForm::SetZoom(int percent) {

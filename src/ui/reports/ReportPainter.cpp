@@ -88,9 +88,11 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
     painter.restore();
 }
 
-QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double scale) {
-    QImage image(static_cast<int>(std::lround(layout.PageWidth * scale)),
-                 static_cast<int>(std::lround(layout.PageHeight * scale)), QImage::Format_RGB32);
+QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double scale, qreal ratio) {
+    QImage image(static_cast<int>(std::lround(layout.PageWidth * scale * ratio)),
+                 static_cast<int>(std::lround(layout.PageHeight * scale * ratio)), QImage::Format_RGB32);
+    // The painter lays the page out in places of the screen and draws it in its pixels.
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     if (pageIndex < layout.Pages.size()) {
         QPainter painter(&image);

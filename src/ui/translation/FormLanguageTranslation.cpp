@@ -15,6 +15,7 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,8 +249,10 @@ void TfrmLanguageTranslation::CreateControls() {
         vst_->setColumnWidth(column, widths[column]);
     for (int hidden : {colDefaultVersion, colDefaultRevised, colId})
         vst_->setColumnHidden(hidden, true);
+    // A pale blue selection under texts in their own colour (its dark equivalent in a
+    // dark palette), grey while the grid has not the focus.
     QPalette palette = vst_->palette();
-    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(228, 235, 246));
+    palette.setColor(QPalette::Active, QPalette::Highlight, ForPalette(QColor(228, 235, 246), palette));
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Button));
     vst_->setPalette(palette);
     layout->addWidget(vst_, 1);

@@ -26,10 +26,14 @@ double ContrastRatio(const QColor& first, const QColor& second);
 // A palette whose windows are dark: light text on a dark background.
 bool IsDarkPalette(const QPalette& palette);
 
+// What a colour chosen by ReadableOn aims at: a little above the least, so that a
+// style's shading of the background (a group box, a gradient) keeps it readable.
+inline constexpr double kChosenContrast = 5.0;
+
 // A text colour on a background: the colour itself when the two contrast enough, else
 // the colour made lighter (on a dark background) or darker (on a light one), keeping
 // its hue, just as far as the contrast needs.
-QColor ReadableOn(const QColor& text, const QColor& background, double contrast = kReadableContrast);
+QColor ReadableOn(const QColor& text, const QColor& background, double contrast = kChosenContrast);
 
 // A background or fill colour chosen for a light palette: itself in a light palette; in
 // a dark one the colour of the same hue with its lightness mirrored (a pale blue becomes
