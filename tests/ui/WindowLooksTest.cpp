@@ -64,7 +64,8 @@ namespace {
 
 // The light palette of the Fusion style, which the offscreen platform uses too.
 QPalette LightPalette() {
-    return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardPalette();
 }
 
 // A dark palette as the desktop's dark colour schemes give it (qt6ct's "darker" with
