@@ -41,16 +41,21 @@ constexpr int kZoomToFit = 8;
 constexpr int kZoomToWidth = 9;
 
 struct TSaveFormat {
-    const char* Filter;
+    int NameId;
+    const char16_t* Name;
+    const char* Pattern;
     TReportFormat Format;
     const char* Extension;
 };
 
 // The order of the save dialog's list; RTF is chosen at first, PDF comes last.
 constexpr TSaveFormat kSaveFormats[] = {
-    {"HTML document (*.HTM)", TReportFormat::Htm, ".htm"}, {"Excel spreadsheet (*.XLS)", TReportFormat::Xls, ".xls"},
-    {"RTF File (*.RTF)", TReportFormat::Rtf, ".rtf"},      {"Comma Separated (*.CSV)", TReportFormat::Csv, ".csv"},
-    {"Text file (*.TXT)", TReportFormat::Txt, ".txt"},     {"PDF document (*.pdf)", TReportFormat::Pdf, ".pdf"},
+    {TLConstant::FormatHtml, u"HTML document", "*.HTM", TReportFormat::Htm, ".htm"},
+    {TLConstant::FormatExcel, u"Excel spreadsheet", "*.XLS", TReportFormat::Xls, ".xls"},
+    {TLConstant::FormatRtf, u"RTF File", "*.RTF", TReportFormat::Rtf, ".rtf"},
+    {TLConstant::FormatCsv, u"Comma Separated", "*.CSV", TReportFormat::Csv, ".csv"},
+    {TLConstant::FormatText, u"Text file", "*.TXT", TReportFormat::Txt, ".txt"},
+    {TLConstant::FormatPdf, u"PDF document", "*.pdf", TReportFormat::Pdf, ".pdf"},
 };
 
 } // namespace
@@ -67,16 +72,18 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     AskSaveFile = [this]() -> std::optional<std::pair<QString, int>> {
         const std::string folder = DataFolder();
         QDir().mkpath(QString::fromStdString(folder));
-        QFileDialog dialog(this, QStringLiteral("Save report"), QString::fromStdString(folder));
+        QFileDialog dialog(this, LangText(localisation_, TLConstant::SaveReport, u"Save report"),
+                           QString::fromStdString(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(SaveFilters());
-        dialog.selectNameFilter(SaveFilters()[DefaultSaveFilter()]);
+        const QStringList filters = SaveFilters(localisation_);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters[DefaultSaveFilter()]);
         dialog.setDefaultSuffix("RTF");
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return std::pair{dialog.selectedFiles().first(),
-                         static_cast<int>(SaveFilters().indexOf(dialog.selectedNameFilter()))};
+                         static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
     };
 
     auto* toolbar = new QToolBar(this);
@@ -86,14 +93,18 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
         a->setObjectName(name);
         return a;
     };
-    QAction* first = action("ActFirstPage", TMainIcon::FindPrevious, QStringLiteral("First page"));
-    QAction* prior = action("ActPriorPage", TMainIcon::FindPrevious, QStringLiteral("Previous page"));
-    QAction* next = action("ActNextPage", TMainIcon::FindNext, QStringLiteral("Next page"));
-    QAction* last = action("ActLastPage", TMainIcon::FindNext, QStringLiteral("Last page"));
+    QAction* first =
+        action("ActFirstPage", TMainIcon::FirstPage, LangText(localisation, TLConstant::FirstPage, u"First page"));
+    QAction* prior = action("ActPriorPage", TMainIcon::FindPrevious,
+                            LangText(localisation, TLConstant::PreviousPage, u"Previous page"));
+    QAction* next =
+        action("ActNextPage", TMainIcon::FindNext, LangText(localisation, TLConstant::NextPage, u"Next page"));
+    QAction* last =
+        action("ActLastPage", TMainIcon::LastPage, LangText(localisation, TLConstant::LastPage, u"Last page"));
     toolbar->addSeparator();
-    QAction* save = action("ActSave", TMainIcon::Save, QStringLiteral("Save"));
+    QAction* save = action("ActSave", TMainIcon::Save, LangText(localisation, TLConstant::ActionSave, u"Save"));
     toolbar->addSeparator();
-    QAction* print = action("ActPrint", TMainIcon::Print, QStringLiteral("Print"));
+    QAction* print = action("ActPrint", TMainIcon::Print, LangText(localisation, 169, u"Print"));
     toolbar->addSeparator();
     for (const auto& [a, keys] : {std::pair{save, QKeySequence::Save}, std::pair{print, QKeySequence::Print}}) {
         a->setShortcut(keys);
@@ -285,12 +296,12 @@ void TReportPreviewForm::ApplyZoom() {
     const int percent = value.toInt(&whole);
     const auto restore = [this] { zoomBox_->setEditText(QString::number(lastValidZoom_) + "%"); };
     if (!whole) {
-        ShowMessage(QStringLiteral("Error zoom value"));
+        ShowMessage(LangText(localisation_, TLConstant::ErrorZoomValue, u"Error zoom value"));
         restore();
         return;
     }
     if (percent < 10 || percent > 500) {
-        ShowMessage(QStringLiteral("Error Zoom Range"));
+        ShowMessage(LangText(localisation_, TLConstant::ErrorZoomRange, u"Error Zoom Range"));
         restore();
         return;
     }
@@ -359,10 +370,11 @@ void TReportPreviewForm::resizeEvent(QResizeEvent* event) {
         ApplyZoom();
 }
 
-QStringList TReportPreviewForm::SaveFilters() {
+QStringList TReportPreviewForm::SaveFilters(const TLocalisation& localisation) {
     QStringList filters;
     for (const TSaveFormat& format : kSaveFormats)
-        filters << QString::fromLatin1(format.Filter);
+        filters << LangText(localisation, format.NameId, format.Name) + QStringLiteral(" (") +
+                       QString::fromLatin1(format.Pattern) + QLatin1Char(')');
     return filters;
 }
 

@@ -40,7 +40,7 @@ public:
     void ApplyZoom();
 
     // The save dialog's filters in order, and the one chosen at first (RTF).
-    static QStringList SaveFilters();
+    static QStringList SaveFilters(const TLocalisation& localisation);
     static int DefaultSaveFilter();
     // Saves in the format of the filter's index: the data exports with the file's
     // extension replaced by theirs. The path written, or nothing after a failure,

@@ -342,9 +342,10 @@ void TfrmLanguageTranslation::UpdateStatusBar() {
                        QString::number(manager_.DefaultTextCount()));
     lblPath_->setText(LangText(localisation_, 225, u"Translated Strings File Path") + QStringLiteral(": ") +
                       QString::fromStdString(manager_.TranslatedInfo.FileName));
-    lblChecks_->setText(QStringLiteral("Translated: %1   Failing checks: %2")
-                            .arg(model_->TranslatedCount())
-                            .arg(model_->FailingCount()));
+    lblChecks_->setText(LangText(localisation_, TLConstant::TranslatedCount, u"Translated") + QStringLiteral(": ") +
+                        QString::number(model_->TranslatedCount()) + QStringLiteral("   ") +
+                        LangText(localisation_, TLConstant::FailingChecks, u"Failing checks") + QStringLiteral(": ") +
+                        QString::number(model_->FailingCount()));
 }
 
 // ---------------------------------------------------------------------------------

@@ -203,11 +203,35 @@ private slots:
     }
 
     void saveFormatsInOrderWithRtfFirstChosen() {
-        QCOMPARE(TReportPreviewForm::SaveFilters(),
+        const test::TTestLanguages english(test::EnglishUnitedStates);
+        QCOMPARE(TReportPreviewForm::SaveFilters(english.State),
                  (QStringList{"HTML document (*.HTM)", "Excel spreadsheet (*.XLS)", "RTF File (*.RTF)",
                               "Comma Separated (*.CSV)", "Text file (*.TXT)", "PDF document (*.pdf)"}));
-        QCOMPARE(TReportPreviewForm::SaveFilters()[TReportPreviewForm::DefaultSaveFilter()],
+        QCOMPARE(TReportPreviewForm::SaveFilters(english.State)[TReportPreviewForm::DefaultSaveFilter()],
                  QStringLiteral("RTF File (*.RTF)"));
+    }
+
+    // A Chinese interface names the formats, the buttons and the zoom errors in Chinese;
+    // the file patterns stay as they are.
+    void aChineseInterfaceSpeaksChinese() {
+        const test::TTestLanguages chinese(test::ChinesePRC);
+        const QStringList filters = TReportPreviewForm::SaveFilters(chinese.State);
+        QCOMPARE(filters.size(), 6);
+        QCOMPARE(filters[TReportPreviewForm::DefaultSaveFilter()], QStringLiteral("RTF 文件 (*.RTF)"));
+        QCOMPARE(filters[0], QStringLiteral("HTML 文档 (*.HTM)"));
+        const TRun run;
+        TReportPreviewForm window(chinese.State, run.Layout, run.Tables.front());
+        QStringList hints;
+        for (const char* name : {"ActFirstPage", "ActPriorPage", "ActNextPage", "ActLastPage", "ActSave", "ActPrint"})
+            hints << window.findChild<QAction*>(name)->toolTip();
+        QCOMPARE(hints, (QStringList{"第一页", "上一页", "下一页", "最后一页", "保存", "打印"}));
+        QStringList messages;
+        window.ShowMessage = [&](const QString& message) { messages << message; };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EnterZoom(window, QStringLiteral("abc"));
+        EnterZoom(window, QStringLiteral("600"));
+        QCOMPARE(messages, (QStringList{"缩放值无效", "缩放比例超出范围"}));
     }
 
     void saveWritesTheChosenFormat_data() {
