@@ -11,6 +11,7 @@
 
 namespace nomenta {
 
+class TLocalisation;
 class TMTDataFile;
 class TCardUpdate;
 class TMemIniFileEx;
@@ -61,17 +62,18 @@ void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target)
 // reads them back (TCardUpdate). Then the document is unmodified, the host is told of
 // the copy and stores the card's product. False when anything failed: every old file
 // on the card is then as it was (unless the card went away during the renames), and
-// error (when given) holds the reason in one line (CardProblemText). Call it only once
+// error (when given) holds the reason in one line (CardProblemText, in the language of
+// localisation when given). Call it only once
 // the worker has ended.
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, const TLocalisation* localisation = nullptr);
 
 // Removes what a failed or cancelled transfer staged on the card. Only once the worker
 // has ended.
 void DiscardCardTransfer(const TCardTransferTarget& target);
 
-// The reason a transfer failed, in one line; empty when none is known.
-std::string CardTransferProblem(const TCardTransferTarget& target);
+// The reason a transfer failed, in one line (CardProblemText); empty when none is known.
+std::string CardTransferProblem(const TCardTransferTarget& target, const TLocalisation* localisation = nullptr);
 
 // Where the document copy goes: the model folder plus the file name of currentFileName
 // when that ends in ".mtl" (in exactly these letters), else plus "label.mtl".

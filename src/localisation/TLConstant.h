@@ -420,5 +420,10 @@ constexpr int FormatText = 412;
 constexpr int FormatPdf = 413;
 constexpr int TranslatedCount = 414;
 constexpr int FailingChecks = 415;
+constexpr int CardFull = 416;
+constexpr int CardReadOnly = 417;
+constexpr int CardRemoved = 418;
+constexpr int CardLabelInfoDamaged = 419;
+constexpr int CardVerifyFailed = 420;
 
 } // namespace TLConstant
