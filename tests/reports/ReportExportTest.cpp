@@ -242,6 +242,49 @@ protected:
     fs::path folder_;
 };
 
+// The footer's mark: a white ring in a blue square beside the name. The ring is its own
+// path: no white stroke runs on from the name's end to the ring through the square.
+TEST_F(ReportFileTest, PdfLogoRingStandsAlone) {
+    if (!Installed("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const fs::path pdf = folder_ / "report.pdf";
+    std::string error;
+    ASSERT_TRUE(Write(TReportFormat::Pdf, {Table(0, 8)}, pdf, error)) << error;
+    const TReportLayout layout = LayOutReport({Table(0, 8)}, kTexts);
+    TBox logo;
+    for (const TReportBand& band : layout.Pages.front().Bands)
+        for (const TPageItem& item : band.Items)
+            if (item.Kind == TItemKind::Logo)
+                logo = item.Box;
+    ASSERT_GT(logo.Height, 0);
+    constexpr int kDpi = 300;
+    Run("pdftoppm -r " + std::to_string(kDpi) + " -f 1 -l 1 -singlefile " + Quoted(pdf) + " " +
+        Quoted(folder_ / "page"));
+    // Binary PPM: "P6", width, height, 255, then RGB bytes.
+    std::ifstream in(folder_ / "page.ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    ASSERT_EQ(magic, "P6");
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    ASSERT_TRUE(in);
+    const auto blue = [&](double xMillimetres, double yMillimetres) {
+        const int x = static_cast<int>(xMillimetres / 25.4 * kDpi);
+        const int y = static_cast<int>(yMillimetres / 25.4 * kDpi);
+        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+        return pixels[at] < 80 && pixels[at + 1] < 120 && pixels[at + 2] > 110;
+    };
+    // Right of the ring, in the square, on the height of the ring's centre and a little
+    // above and below it, where a stroke from the name's baseline would cross.
+    const double x = logo.Left + logo.Height * 0.92;
+    for (const double y : {0.45, 0.5, 0.55, 0.6})
+        EXPECT_TRUE(blue(x, logo.Top + logo.Height * y)) << y;
+    // The ring itself is white.
+    EXPECT_FALSE(blue(logo.Left + logo.Height * 0.78, logo.Top + logo.Height * 0.5));
+}
+
 TEST_F(ReportFileTest, PdfHoldsEveryPageFooterAndTheChineseNames) {
     if (!Installed("pdftotext") || !Installed("pdfinfo"))
         GTEST_SKIP() << "poppler-utils is not installed";

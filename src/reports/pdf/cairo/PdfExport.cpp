@@ -72,6 +72,8 @@ void DrawLogo(cairo_t* cr, const std::string& family, const TBox& box) {
                   box.Top + box.Height / 2 - text.y_bearing - text.height / 2);
     cairo_show_text(cr, name);
     cairo_set_source_rgb(cr, 1, 1, 1);
+    // The text leaves the current point at its end: the ring starts a path of its own.
+    cairo_new_sub_path(cr);
     cairo_arc(cr, box.Left + box.Height / 2, box.Top + box.Height / 2, box.Height * 0.28, 0, 6.2832);
     cairo_set_line_width(cr, box.Height * 0.12);
     cairo_stroke(cr);
