@@ -192,9 +192,9 @@ std::string PathWithExtension(const std::string& path, const std::string& extens
     return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
 }
 
-TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, double dateTime) {
+TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, const TRunMoment& moment) {
     TDataExportTexts texts;
-    texts.Title = "Report - Orvanex Security Systems - " + ShortDateText(dateTime);
+    texts.Title = "Report - Orvanex Security Systems - " + moment.ShortDate;
     texts.Captions = {"#", localisation.GetLangTextUtf8(187, u"Default Name"),
                       localisation.GetLangTextUtf8(113, u"Label Name")};
     return texts;

@@ -8,7 +8,6 @@
 // QT_SCALE_FACTOR=2. With NOMENTA_WINDOW_PICTURES set to a folder the windows are also
 // kept there as PNG files, named after the window, the palette, the language and the ratio.
 #include "document/NamesTable.h"
-#include "localisation/DateTime.h"
 #include "localisation/Localisation.h"
 #include "reports/ReportData.h"
 #include "reports/ReportLayout.h"
@@ -35,6 +34,7 @@
 #include "ui/widgets/DriveListView.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 #include "ui/widgets/PaletteColours.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -149,7 +149,9 @@ QRegion OwnArea(QWidget& window, QWidget& widget, qreal ratio) {
 // buttons and headers). The text's own pixels, in its colour, are left out; where only
 // they remain, the text lies on its own colour.
 QColor BackgroundOf(const QImage& picture, const QRegion& region, const QColor& text) {
-    const auto key = [](QRgb pixel) { return (qRed(pixel) >> 3) << 10 | (qGreen(pixel) >> 3) << 5 | qBlue(pixel) >> 3; };
+    const auto key = [](QRgb pixel) {
+        return (qRed(pixel) >> 3) << 10 | (qGreen(pixel) >> 3) << 5 | qBlue(pixel) >> 3;
+    };
     struct TBucket {
         int Count = 0;
         double Red = 0, Green = 0, Blue = 0;
@@ -430,11 +432,11 @@ private slots:
                  const auto text = [&l](int id, std::u16string_view english) {
                      return QString::fromStdU16String(l.GetLangTextW(id, english));
                  };
-                 return shown(CreateMessageBox(nullptr, text(2, u"Save changes?"), QStringLiteral("Touchscreen Nomenta"),
-                                               mkConfirmation, {mbkYes, mbkNo, mbkCancel},
-                                               {text(227, u"&Yes"), text(228, u"&No"), text(229, u"Cancel")},
-                                               InterfaceFontOf(l))
-                                  .release());
+                 return shown(
+                     CreateMessageBox(nullptr, text(2, u"Save changes?"), QStringLiteral("Touchscreen Nomenta"),
+                                      mkConfirmation, {mbkYes, mbkNo, mbkCancel},
+                                      {text(227, u"&Yes"), text(228, u"&No"), text(229, u"Cancel")}, InterfaceFontOf(l))
+                         .release());
              }},
             {"print",
              [&] {
@@ -455,7 +457,7 @@ private slots:
                  };
                  auto report = std::make_shared<TReport>();
                  report->Tables = {BuildReportTable(main.Document(), 2)};
-                 report->Layout = LayOutReport(report->Tables, ReportTextsOf(l, NowDateTime()));
+                 report->Layout = LayOutReport(report->Tables, ReportTextsOf(l, RunMomentNow()));
                  return shown(new TReportPreviewForm(l, report->Layout, report->Tables.front()), report);
              }},
             {"import-names",
@@ -490,8 +492,8 @@ private slots:
             QCOMPARE(grabbed.devicePixelRatio(), qApp->devicePixelRatio());
             const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
             if (!picturesFolder_.isEmpty())
-                picture.save(QStringLiteral("%1/%2-%3-%4-%5x.png").arg(picturesFolder_, name, palette, languageName,
-                                                                      ratio));
+                picture.save(
+                    QStringLiteral("%1/%2-%3-%4-%5x.png").arg(picturesFolder_, name, palette, languageName, ratio));
             const TLooks looks = LookAt(*window.Window, picture);
             // The walk reads what the windows draw: every window has texts to read.
             QVERIFY2(looks.TextsChecked > 0, qPrintable(name));
@@ -501,7 +503,8 @@ private slots:
                 qWarning("%s: %s", qPrintable(name), qPrintable(problem));
         }
         StopLocalisation(localisation);
-        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, the first: %2").arg(problems.size()).arg(problems.value(0))));
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(QStringLiteral("%1 problems, the first: %2").arg(problems.size()).arg(problems.value(0))));
     }
 };
 

@@ -1,6 +1,5 @@
 #include "ui/reports/FormReportPreview.h"
 
-#include "localisation/DateTime.h"
 #include "localisation/Folders.h"
 #include "localisation/TLConstant.h"
 #include "ui/reports/ReportPainter.h"
@@ -9,6 +8,7 @@
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -391,7 +391,7 @@ std::optional<QString> TReportPreviewForm::SaveAs(const QString& path, int filte
     if (format.Format == TReportFormat::Htm || format.Format == TReportFormat::Xls ||
         format.Format == TReportFormat::Csv)
         target = PathWithExtension(target, format.Extension);
-    const TDateTime now = NowDateTime();
+    const TRunMoment now = RunMomentNow();
     std::string error;
     if (!WriteReport(format.Format, layout_, firstTable_, DataExportTextsOf(localisation_, now), target, error)) {
         ShowMessage(QString::fromStdString(error));

@@ -1,13 +1,13 @@
 // The main window's Print action: the categories are chosen, the pages laid out once,
 // and then printed or shown in the preview.
 #include "document/MTDataFile.h"
-#include "localisation/DateTime.h"
 #include "reports/ReportLayout.h"
 #include "ui/main/FormMain.h"
 #include "ui/reports/FormReportPreview.h"
 #include "ui/reports/FormReportSelection.h"
 #include "ui/reports/ReportPainter.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,7 +29,7 @@ void TfrmMain::PrintLabels() {
     std::vector<TReportTable> tables;
     for (const TReportInfo* info : chosen)
         tables.push_back(BuildReportTable(*document_, info->ReportType));
-    const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation_, NowDateTime()));
+    const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation_, RunMomentNow()));
     if (selection.PrintRequested()) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::Letter));

@@ -4,7 +4,6 @@
 // (a decorative picture is hidden from the tree).
 #include "document/MTDataFile.h"
 #include "document/NamesTable.h"
-#include "localisation/DateTime.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "reports/ReportData.h"
@@ -28,6 +27,7 @@
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/OrvanexMessageForm.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -256,7 +256,7 @@ private slots:
             {"Report Preview",
              [&] {
                  const std::vector<TReportTable> tables{BuildReportTable(main.Document(), 2)};
-                 const TReportLayout layout = LayOutReport(tables, ReportTextsOf(l, NowDateTime()));
+                 const TReportLayout layout = LayOutReport(tables, ReportTextsOf(l, RunMomentNow()));
                  TReportPreviewForm window(l, layout, tables.front());
                  return walkOf(window);
              }},
