@@ -57,6 +57,9 @@ void AddCells(TReportBand& band, const std::string& number, const std::string& d
         Text(kDefaultNameLeft, top, kLabelNameLeft - kDefaultNameLeft - 1, defaultName, bold, TTextAlign::Left));
     band.Items.push_back(
         Text(kLabelNameLeft, top, G::ContentWidth - kLabelNameLeft, labelName, bold, TTextAlign::Left));
+    // Names come from files and the clipboard and may be of any length.
+    for (auto cell = band.Items.end() - 3; cell != band.Items.end(); ++cell)
+        cell->ClipToColumn = true;
 }
 
 class TLayoutBuilder {

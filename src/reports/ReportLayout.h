@@ -44,6 +44,9 @@ struct TPageItem {
     TTextAlign Align = TTextAlign::Left;
     TColour Colour;
     double LineWidth = 0; // millimetres, for Line
+    // A table cell's text stays in its column: what is wider than the box is cut at
+    // its left and right edges (not above or below), never printed over the next one.
+    bool ClipToColumn = false;
 };
 
 enum class TBandKind : std::uint8_t { PageHeader, ColumnHeader, Detail, PageFooter };

@@ -64,9 +64,14 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
                 const Qt::Alignment align = item.Align == TTextAlign::Centre  ? Qt::AlignHCenter
                                             : item.Align == TTextAlign::Right ? Qt::AlignRight
                                                                               : Qt::AlignLeft;
-                // Boxes grow to fit their text rather than cut it.
+                // Boxes grow to fit their text rather than cut it, but a table cell's
+                // text keeps to its column.
+                painter.save();
+                if (item.ClipToColumn)
+                    painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
                 painter.drawText(box, static_cast<int>(align | Qt::AlignVCenter | Qt::TextDontClip),
                                  QString::fromStdString(item.Text));
+                painter.restore();
                 break;
             }
             case TItemKind::Line: {

@@ -45,9 +45,15 @@ void DrawText(cairo_t* cr, const std::string& family, const TPageItem& item) {
     else if (item.Align == TTextAlign::Right)
         x += item.Box.Width - text.x_advance;
     const double baseline = item.Box.Top + (item.Box.Height - (font.ascent + font.descent)) / 2 + font.ascent;
+    cairo_save(cr);
+    if (item.ClipToColumn) {
+        cairo_rectangle(cr, item.Box.Left, item.Box.Top - item.Box.Height, item.Box.Width, 3 * item.Box.Height);
+        cairo_clip(cr);
+    }
     SetColour(cr, item.Colour);
     cairo_move_to(cr, x, baseline);
     cairo_show_text(cr, item.Text.c_str());
+    cairo_restore(cr);
 }
 
 // The company's mark: its name in a framed box, drawn to the box's size.
