@@ -114,11 +114,12 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     zoomBox_->setObjectName("cmbZoom");
     zoomBox_->setEditable(true);
     zoomBox_->setInsertPolicy(QComboBox::NoInsert);
-    zoomBox_->setFixedWidth(123);
     zoomBox_->setMaxVisibleItems(10);
     zoomBox_->addItems({"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%",
                         LangText(localisation, 185, u"Zoom To Fit"),
                         LangText(localisation, 186, u"Zoom To Page Width")});
+    // As wide as its longest entry ("Zoom To Page Width" in the interface language).
+    zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     zoomBox_->setCurrentIndex(4);
     zoomBox_->lineEdit()->setAccessibleName(LangText(localisation, TLConstant::Zoom, u"Zoom"));
     // The box is named by its label, which screen readers read with it.

@@ -234,6 +234,28 @@ private slots:
         QCOMPARE(messages, (QStringList{"缩放值无效", "缩放比例超出范围"}));
     }
 
+    // The zoom box shows its longest entry whole, in either language.
+    void zoomBoxShowsEveryEntryWhole_data() {
+        QTest::addColumn<int>("system");
+        QTest::newRow("English") << test::EnglishUnitedStates;
+        QTest::newRow("Chinese") << test::ChinesePRC;
+    }
+    void zoomBoxShowsEveryEntryWhole() {
+        QFETCH(int, system);
+        const test::TTestLanguages languages(system);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = window.findChild<QComboBox*>("cmbZoom");
+        const QFontMetrics metrics(box->lineEdit()->font());
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            QVERIFY2(box->lineEdit()->width() >= metrics.horizontalAdvance(box->itemText(i)),
+                     qPrintable(box->itemText(i)));
+        }
+    }
+
     void saveWritesTheChosenFormat_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("filter");
