@@ -29,6 +29,7 @@
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
 #include "ui/support/PaintRecorder.h"
+#include "ui/support/WindowFixtures.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/DriveListView.h"
@@ -280,31 +281,6 @@ TLooks LookAt(QWidget& window, const QImage& picture) {
         }
     }
     return looks;
-}
-
-bool Show(QWidget& window) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-TNamesImportPlan SmallPlan() {
-    TNamesImportPlan plan;
-    TNamesChange change;
-    change.Line = 2;
-    change.Category = TLabelCategory::KAVZone;
-    change.Number = 1;
-    change.GivenName = u"Front door";
-    change.NewName = u"Front door";
-    plan.Changes.push_back(change);
-    TRefusedNamesRow refused;
-    refused.Line = 3;
-    refused.Reason = TNamesRefusal::UnknownCategory;
-    refused.Category = "KAVGate";
-    plan.Refused.push_back(refused);
-    return plan;
 }
 
 // A window shown in the state a user meets it in, with whatever must outlive it.

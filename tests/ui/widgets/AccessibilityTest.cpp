@@ -24,6 +24,7 @@
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
+#include "ui/support/WindowFixtures.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/OrvanexMessageForm.h"
@@ -122,32 +123,6 @@ TWalk WalkWindow(QWidget& window) {
     TWalk walk;
     Walk(QAccessible::queryAccessibleInterface(&window), QString(), walk);
     return walk;
-}
-
-// Shows the window and lets it settle.
-bool Show(QWidget& window) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-TNamesImportPlan SmallPlan() {
-    TNamesImportPlan plan;
-    TNamesChange change;
-    change.Line = 2;
-    change.Category = TLabelCategory::KAVZone;
-    change.Number = 1;
-    change.GivenName = u"Front door";
-    change.NewName = u"Front door";
-    plan.Changes.push_back(change);
-    TRefusedNamesRow refused;
-    refused.Line = 3;
-    refused.Reason = TNamesRefusal::UnknownCategory;
-    refused.Category = "KAVGate";
-    plan.Refused.push_back(refused);
-    return plan;
 }
 
 } // namespace
