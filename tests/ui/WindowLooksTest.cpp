@@ -7,8 +7,10 @@
 // CTest runs the program twice, once on a screen of ratio 1 and once with
 // QT_SCALE_FACTOR=2. With NOMENTA_WINDOW_PICTURES set to a folder the windows are also
 // kept there as PNG files, named after the window, the palette, the language and the ratio.
+#include "card/CardUpdate.h"
 #include "document/NamesTable.h"
 #include "localisation/Localisation.h"
+#include "localisation/TLConstant.h"
 #include "reports/ReportData.h"
 #include "reports/ReportLayout.h"
 #include "ui/card/FormSelectSDCard.h"
@@ -382,8 +384,12 @@ private slots:
              [&] {
                  auto* window = new TfrmTransfertProgress(l);
                  TShownWindow result = shown(window);
-                 window->ShowStep(QStringLiteral("Zones"), 4, 9);
-                 window->SetMessage(QStringLiteral("This card cannot be written.\nThe card is full."));
+                 // As the card window says it: the step and the failure with its reason.
+                 window->ShowStep(QString::fromStdU16String(l.GetLangTextW(TLConstant::TabZones, u"Zones")), 4, 9);
+                 window->SetMessage(QString::fromStdU16String(
+                                        l.GetLangTextW(TLConstant::CardNotChinese, u"This card cannot be written.")) +
+                                    QLatin1Char('\n') +
+                                    QString::fromStdString(CardProblemText({TCardFault::CardFull, "UL04.UBL"}, &l)));
                  window->Finish(false);
                  return result;
              }},
