@@ -67,8 +67,7 @@ public:
     void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
         Picture(target, source.isValid() ? source.size() : QSizeF(pixmap.size()));
     }
-    void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
-                   Qt::ImageConversionFlags) override {
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
         Picture(target, source.isValid() ? source.size() : QSizeF(image.size()));
     }
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
