@@ -98,10 +98,10 @@ void FullKAVReportPdfInProcess(benchmark::State& state) {
         std::vector<TReportTable> tables;
         for (const int code : DefaultReportCodes(pfKAV))
             tables.push_back(BuildReportTable(document, code));
-        const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation, 46000.5));
+        const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation, UsEnglishRunMoment(46000.5)));
         std::string error;
-        if (!WriteReport(TReportFormat::Pdf, layout, tables.front(), DataExportTextsOf(localisation, 46000.5), pdf,
-                         error)) {
+        if (!WriteReport(TReportFormat::Pdf, layout, tables.front(),
+                         DataExportTextsOf(localisation, UsEnglishRunMoment(46000.5)), pdf, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -125,7 +125,7 @@ void LibreOfficeHtmlExportToPdf(benchmark::State& state) {
     }
     const std::string html = Folder().Path("report.htm");
     std::string error;
-    WriteReport(TReportFormat::Htm, {}, all, DataExportTextsOf(localisation, 46000.5), html, error);
+    WriteReport(TReportFormat::Htm, {}, all, DataExportTextsOf(localisation, UsEnglishRunMoment(46000.5)), html, error);
     const std::string profile = "-env:UserInstallation=file://" + Folder().Path("lo-profile");
     const std::vector<std::string> convert{
         "libreoffice", profile, "--headless", "--convert-to", "pdf", "--outdir", Folder().Path("lo-out"), html};

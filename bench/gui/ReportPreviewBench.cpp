@@ -25,7 +25,8 @@ void BM_PreviewFirstPage(benchmark::State& state) {
         std::vector<TReportTable> tables;
         for (const int code : DefaultReportCodes(pfKAV))
             tables.push_back(BuildReportTable(document, code));
-        const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation, NowDateTime()));
+        const TReportLayout layout =
+            LayOutReport(tables, ReportTextsOf(localisation, UsEnglishRunMoment(NowDateTime())));
         TReportPreviewForm preview(localisation, layout, tables.front());
         preview.show();
         QCoreApplication::processEvents();

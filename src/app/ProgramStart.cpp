@@ -5,6 +5,7 @@
 #include "ui/main/FormMain.h"
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,6 +27,9 @@ int RunProgram(int& argc, char** argv, const std::function<void(QWidget& mainWin
         QMessageBox::warning(nullptr, QStringLiteral("Touchscreen Nomenta"), QString::fromStdString(failure),
                              QMessageBox::Ok);
     }
+
+    // Qt's own dialogs and buttons speak the interface language too.
+    InstallQtTranslations(localisation);
 
     QApplication::setApplicationName(QStringLiteral("Touchscreen Nomenta"));
     int result = 0;

@@ -16,7 +16,7 @@ constexpr std::u16string_view kWrongCardHint =
     u"You must use the micro SD card from your unit as it contains the required files";
 
 constexpr std::array<TCardStatusTexts, kCardStatusCount> kStatusTexts{{
-    {44, u"Ok", -1, u""},
+    {400, u"Ok", -1, u""},
     {208, u"Micro SD card missing", 100, kWrongCardHint},
     {94, u"Missing program files", 100, kWrongCardHint},
     {95, u"Language mismatch", 101,

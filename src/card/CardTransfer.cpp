@@ -81,8 +81,8 @@ void DiscardCardTransfer(const TCardTransferTarget& target) {
         target.Update->Discard();
 }
 
-std::string CardTransferProblem(const TCardTransferTarget& target) {
-    return target.Update ? CardProblemText(target.Update->Problem()) : std::string();
+std::string CardTransferProblem(const TCardTransferTarget& target, const TLocalisation* localisation) {
+    return target.Update ? CardProblemText(target.Update->Problem(), localisation) : std::string();
 }
 
 std::string CardDocumentPath(const std::string& modelFolder, const std::string& currentFileName) {
@@ -126,7 +126,7 @@ void UpdateLabelInfo(const std::string& modelFolder, const TMTDataFile& document
 }
 
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
-                          std::string* error) {
+                          std::string* error, const TLocalisation* localisation) {
     TCardUpdate ownUpdate(target.ModelFolder);
     TCardUpdate& update = target.Update ? *target.Update : ownUpdate;
     const std::string copy = CardDocumentPath(target.ModelFolder, host.CurrentFileName());
@@ -140,7 +140,7 @@ bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCar
             if (!update.Committed())
                 document.LabelSetID = oldLabelSetID;
             if (error)
-                *error = CardProblemText(update.Problem());
+                *error = CardProblemText(update.Problem(), localisation);
         }
         return ok;
     };

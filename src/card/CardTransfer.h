@@ -11,6 +11,7 @@
 
 namespace nomenta {
 
+class TLocalisation;
 class TMTDataFile;
 class TCardUpdate;
 class TMemIniFileEx;
@@ -63,19 +64,20 @@ void StartCardTransfer(TMTDataFile& document, const TCardTransferTarget& target)
 // old ones, reads every new file back, then replaces the label files, the copy and
 // "label.ini" in this order (TCardUpdate). Then the document is unmodified, the host is
 // told of the copy and stores the card's product. False when anything failed, with
-// error (when given) holding the reason in one line (CardProblemText): every old file
-// on the card is then as it was, unless the card failed during the renames; then the
-// next look at the card finishes them, and the document keeps the new LabelSetID the
-// card will record. Call it only once the worker has ended.
+// error (when given) holding the reason in one line (CardProblemText, in the language of
+// localisation when given): every old file on the card is then as it was, unless the
+// card failed during the renames; then the next look at the card finishes them, and the
+// document keeps the new LabelSetID the card will record. Call it only once the worker
+// has ended.
 bool CompleteCardTransfer(TMTDataFile& document, ITransferHost& host, const TCardTransferTarget& target,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, const TLocalisation* localisation = nullptr);
 
 // Removes what a failed or cancelled transfer staged on the card. Only once the worker
 // has ended.
 void DiscardCardTransfer(const TCardTransferTarget& target);
 
-// The reason a transfer failed, in one line; empty when none is known.
-std::string CardTransferProblem(const TCardTransferTarget& target);
+// The reason a transfer failed, in one line (CardProblemText); empty when none is known.
+std::string CardTransferProblem(const TCardTransferTarget& target, const TLocalisation* localisation = nullptr);
 
 // Where the document copy goes: the model folder plus the file name of currentFileName
 // when that ends in ".mtl" (in exactly these letters), else plus "label.mtl".

@@ -1,7 +1,10 @@
 #include "card/CardUpdate.h"
 
+#include "base/Utf8.h"
 #include "base/Utf8Path.h"
 #include "card/CardJournal.h"
+#include "localisation/Localisation.h"
+#include "localisation/TLConstant.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -68,20 +71,27 @@ std::string_view WhatFailed(TCardCall call) {
 
 } // namespace
 
-std::string CardProblemText(const TCardProblem& problem) {
+std::string CardProblemText(const TCardProblem& problem, const TLocalisation* localisation) {
+    // The text with its "[...]" replaced by the problem's detail.
+    const auto text = [&](int number, std::u16string_view english) {
+        std::string result = localisation ? localisation->GetLangTextUtf8(number, english) : Utf16ToUtf8(english);
+        if (const std::size_t at = result.find("[...]"); at != std::string::npos)
+            result.replace(at, 5, problem.Detail);
+        return result;
+    };
     switch (problem.Fault) {
     case TCardFault::None:
         return {};
     case TCardFault::CardFull:
-        return "The card is full: " + problem.Detail + " does not fit.";
+        return text(TLConstant::CardFull, u"The card is full: [...] does not fit.");
     case TCardFault::ReadOnly:
-        return "The card is read-only (" + problem.Detail + ").";
+        return text(TLConstant::CardReadOnly, u"The card is read-only ([...]).");
     case TCardFault::CardRemoved:
-        return "The card was removed.";
+        return text(TLConstant::CardRemoved, u"The card was removed.");
     case TCardFault::DamagedLabelInfo:
-        return "\"label.ini\" on the card is damaged: " + problem.Detail;
+        return text(TLConstant::CardLabelInfoDamaged, u"\"label.ini\" on the card is damaged: [...]");
     case TCardFault::VerifyFailed:
-        return "The card gave back other bytes than were written to " + problem.Detail + ".";
+        return text(TLConstant::CardVerifyFailed, u"The card gave back other bytes than were written to [...].");
     case TCardFault::NameRefused:
         return "The card does not take the file name " + problem.Detail + ".";
     case TCardFault::WriteFailed:

@@ -14,6 +14,8 @@
 
 namespace nomenta {
 
+class TLocalisation;
+
 // Why writing to a card failed, as far as the user can act on it.
 enum class TCardFault {
     None,
@@ -33,8 +35,9 @@ struct TCardProblem {
 };
 
 // The reason of a failed transfer in one line, for the line under the failure message:
-// "The card is full (UL04.UBL: No space left on device)." Empty for no problem.
-std::string CardProblemText(const TCardProblem& problem);
+// "The card is full: UL04.UBL does not fit." Empty for no problem. In the interface
+// language of localisation when given, else in English (the command line's).
+std::string CardProblemText(const TCardProblem& problem, const TLocalisation* localisation = nullptr);
 
 // One update of a card's files that ends with all of them replaced or none, even when
 // the card is pulled out or fails half-way:

@@ -77,7 +77,8 @@ int RunReport(std::span<const std::string> args, TCliIo io) {
     std::vector<TReportTable> tables;
     for (const int code : codes)
         tables.push_back(BuildReportTable(document, code));
-    const TDateTime now = NowDateTime();
+    // The command line's output keeps one form wherever it runs: the US English one.
+    const TRunMoment now = UsEnglishRunMoment(NowDateTime());
     const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation.State(), now));
     if (ReportIsEmpty(layout)) {
         // A report without rows prints nothing: no blank page, and OUT stays as it was.

@@ -218,9 +218,9 @@ std::string ReportPathFor(const std::string& path, TReportFormat format) {
     return PathWithExtension(path, ReportExtension(format));
 }
 
-TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, double dateTime) {
+TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, const TRunMoment& moment) {
     TDataExportTexts texts;
-    texts.Title = "Report - Orvanex Security Systems - " + ShortDateText(dateTime);
+    texts.Title = "Report - Orvanex Security Systems - " + moment.ShortDate;
     texts.Captions = {"#", localisation.GetLangTextUtf8(187, u"Default Name"),
                       localisation.GetLangTextUtf8(113, u"Label Name")};
     return texts;

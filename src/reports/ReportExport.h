@@ -37,7 +37,7 @@ struct TDataExportTexts {
     std::string Title;                   // "Report - Orvanex Security Systems - 12/10/2026"
     std::array<std::string, 3> Captions; // "#", "Default Name", "Label Name"
 };
-TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, double dateTime);
+TDataExportTexts DataExportTextsOf(const TLocalisation& localisation, const TRunMoment& moment);
 
 // The data exports of one table. CSV and HTML are UTF-8 (CSV with a byte order mark,
 // so spreadsheet programs read Chinese names right).

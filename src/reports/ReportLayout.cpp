@@ -57,6 +57,9 @@ void AddCells(TReportBand& band, const std::string& number, const std::string& d
         Text(kDefaultNameLeft, top, kLabelNameLeft - kDefaultNameLeft - 1, defaultName, bold, TTextAlign::Left));
     band.Items.push_back(
         Text(kLabelNameLeft, top, G::ContentWidth - kLabelNameLeft, labelName, bold, TTextAlign::Left));
+    // Names come from files and the clipboard and may be of any length.
+    for (auto cell = band.Items.end() - 3; cell != band.Items.end(); ++cell)
+        cell->ClipToColumn = true;
 }
 
 class TLayoutBuilder {
@@ -175,11 +178,15 @@ std::string ShortTimeText(double dateTime) {
     return std::to_string(hour12) + ":" + TwoDigits(parts.Minute) + (parts.Hour < 12 ? " AM" : " PM");
 }
 
-TReportTexts ReportTextsOf(const TLocalisation& localisation, double dateTime) {
+TRunMoment UsEnglishRunMoment(double dateTime) {
+    return {ShortDateText(dateTime), ShortTimeText(dateTime)};
+}
+
+TReportTexts ReportTextsOf(const TLocalisation& localisation, const TRunMoment& moment) {
     TReportTexts texts;
     texts.Title = localisation.GetLangTextUtf8(4, u"Label");
     texts.PrintedStamp =
-        localisation.GetLangTextUtf8(104, u"Printed") + " " + ShortDateText(dateTime) + ", " + ShortTimeText(dateTime);
+        localisation.GetLangTextUtf8(104, u"Printed") + " " + moment.ShortDate + ", " + moment.ShortTime;
     texts.PageWord = localisation.GetLangTextUtf8(105, u"Page");
     return texts;
 }

@@ -44,6 +44,9 @@ struct TPageItem {
     TTextAlign Align = TTextAlign::Left;
     TColour Colour;
     double LineWidth = 0; // millimetres, for Line
+    // A table cell's text stays in its column: what is wider than the box is cut at
+    // its left and right edges (not above or below), never printed over the next one.
+    bool ClipToColumn = false;
 };
 
 enum class TBandKind : std::uint8_t { PageHeader, ColumnHeader, Detail, PageFooter };
@@ -101,10 +104,19 @@ TReportLayout LayOutReport(const std::vector<TReportTable>& tables, const TRepor
 // The detail rows that fit on a page below the page header and one column header.
 int DetailRowsPerPage();
 
+// The moment of a run as the user reads dates and times: the short date and the short
+// time of the user's locale ("12/10/2026" and "6:41 PM" in the United States).
+struct TRunMoment {
+    std::string ShortDate;
+    std::string ShortTime;
+};
+
+// The moment in the US English short forms, which the command line writes.
+TRunMoment UsEnglishRunMoment(double dateTime);
+
 // The texts of a run: title (text 4), "Printed" (text 104) with the stamp's date and
-// time, "Page" (text 105). The date and time use the US English short forms
-// ("12/10/2026, 6:41 PM").
-TReportTexts ReportTextsOf(const TLocalisation& localisation, double dateTime);
+// time ("Printed 12/10/2026, 6:41 PM"), "Page" (text 105).
+TReportTexts ReportTextsOf(const TLocalisation& localisation, const TRunMoment& moment);
 // "12/10/2026"; "6:41 PM".
 std::string ShortDateText(double dateTime);
 std::string ShortTimeText(double dateTime);

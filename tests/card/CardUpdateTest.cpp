@@ -256,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "The card is read-only (AL01.UBL: Read-only file system)."},
                     TProblemCase{"Removed", TCardFault::CardRemoved, "AL01.UBL: No such file or directory",
                                  "The card was removed."},
+                    TProblemCase{"Unreadable", TCardFault::VerifyFailed, "UL04.UBL",
+                                 "The card gave back other bytes than were written to UL04.UBL."},
                     TProblemCase{"DamagedLabelIni", TCardFault::DamagedLabelInfo, "its GUID \"x\" is no GUID",
                                  "\"label.ini\" on the card is damaged: its GUID \"x\" is no GUID"},
                     TProblemCase{"Other", TCardFault::WriteFailed, "Cannot write AL01.UBL: Input/output error",

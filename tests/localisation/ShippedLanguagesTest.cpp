@@ -50,12 +50,12 @@ TEST_F(ShippedLanguages, ProgramConstantUnitIsTheOneTheMasterWrites) {
     // The names reach the code as the text numbers.
     EXPECT_EQ(TLConstant::Untitled, 0);
     EXPECT_EQ(TLConstant::LabelWordZone, 201);
-    EXPECT_EQ(TLConstant::NoName, master_.Entries.Count() - 1);
+    EXPECT_EQ(TLConstant::CardVerifyFailed, master_.Entries.Count() - 1);
 }
 
 TEST_F(ShippedLanguages, MasterHoldsOneUniqueIdentifierKeyPerTextNumber) {
     master_.BuildEntries();
-    ASSERT_EQ(master_.Entries.Count(), 383);
+    ASSERT_EQ(master_.Entries.Count(), 421);
     const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
     std::set<std::string> keys;
     for (int i = 0; i < master_.Entries.Count(); ++i) {

@@ -16,6 +16,9 @@ package=${packages[0]}
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
 echo "depends: $(dpkg-deb -f "$package" Depends)"
 [ -n "$(dpkg-deb -f "$package" Depends)" ] || { echo "the package names no dependencies"; exit 1; }
+# A Chinese interface needs Qt's translations for Qt's own dialogs.
+echo "recommends: $(dpkg-deb -f "$package" Recommends)"
+[[ "$(dpkg-deb -f "$package" Recommends)" == *qt6-translations-l10n* ]] || { echo "Qt's translations are not recommended"; exit 1; }
 dpkg-deb -x "$package" "$work/root"
 installed=$work/root/usr/bin/nomenta-cli
 [ -x "$installed" ] || installed=$(find "$work/root" -path '*/bin/nomenta-cli' | head -n1)

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace nomenta {
 namespace {
@@ -31,6 +33,30 @@ TReportTable Table(int code, std::size_t rows, const std::string& prefix = "") {
 
 const TReportTexts kTexts{"Label", "Printed 1/2/2026, 3:04 PM", "Page"};
 const TDataExportTexts kDataTexts{"Report - Orvanex Security Systems - 1/2/2026", {"#", "Default Name", "Label Name"}};
+
+// A page drawn in pixels, addressed in millimetres.
+struct TPagePicture {
+    static constexpr int kDpi = 300;
+    int Width = 0;
+    int Height = 0;
+    std::vector<unsigned char> Pixels; // RGB
+
+    static int Pixel(double millimetres) { return static_cast<int>(millimetres / 25.4 * kDpi); }
+    std::array<int, 3> At(double x, double y) const {
+        const std::size_t at = (static_cast<std::size_t>(Pixel(y)) * Width + Pixel(x)) * 3;
+        return {Pixels[at], Pixels[at + 1], Pixels[at + 2]};
+    }
+    // The pixels of the area that are nearly black, as text is.
+    int DarkPixels(double left, double top, double width, double height) const {
+        int dark = 0;
+        for (int y = Pixel(top); y < Pixel(top + height); ++y)
+            for (int x = Pixel(left); x < Pixel(left + width); ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 3;
+                dark += Pixels[at] < 100 && Pixels[at + 1] < 100 && Pixels[at + 2] < 100;
+            }
+        return dark;
+    }
+};
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -262,8 +288,78 @@ protected:
         return WriteReport(format, layout, tables.front(), kDataTexts, Utf8Text(path), error);
     }
 
+    // The first page of the PDF of tables, as pdftoppm draws it.
+    TPagePicture FirstPdfPage(const std::vector<TReportTable>& tables) {
+        const fs::path pdf = folder_ / "pictured.pdf";
+        std::string error;
+        EXPECT_TRUE(Write(TReportFormat::Pdf, tables, pdf, error)) << error;
+        Run("pdftoppm -r " + std::to_string(TPagePicture::kDpi) + " -f 1 -l 1 -singlefile " + Quoted(pdf) + " " +
+            Quoted(folder_ / "page"));
+        TPagePicture page;
+        // Binary PPM: "P6", width, height, 255, then RGB bytes.
+        std::ifstream in(folder_ / "page.ppm", std::ios::binary);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> page.Width >> page.Height >> maximum;
+        in.get();
+        EXPECT_EQ(magic, "P6");
+        page.Pixels.resize(static_cast<std::size_t>(page.Width) * page.Height * 3);
+        in.read(reinterpret_cast<char*>(page.Pixels.data()), static_cast<std::streamsize>(page.Pixels.size()));
+        EXPECT_TRUE(in);
+        return page;
+    }
+
     fs::path folder_;
 };
+
+// The footer's mark: a white ring in a blue square beside the name. The ring is its own
+// path: no white stroke runs on from the name's end to the ring through the square.
+TEST_F(ReportFileTest, PdfLogoRingStandsAlone) {
+    if (!Installed("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const std::vector<TReportTable> tables{Table(0, 8)};
+    const TPagePicture page = FirstPdfPage(tables);
+    const TReportLayout layout = LayOutReport(tables, kTexts);
+    TBox logo;
+    for (const TReportBand& band : layout.Pages.front().Bands)
+        for (const TPageItem& item : band.Items)
+            if (item.Kind == TItemKind::Logo)
+                logo = item.Box;
+    ASSERT_GT(logo.Height, 0);
+    const auto blue = [&](double x, double y) {
+        const auto [red, green, b] = page.At(x, y);
+        return red < 80 && green < 120 && b > 110;
+    };
+    // Right of the ring, in the square, on the height of the ring's centre and a little
+    // above and below it, where a stroke from the name's baseline would cross.
+    const double x = logo.Left + logo.Height * 0.92;
+    for (const double y : {0.45, 0.5, 0.55, 0.6})
+        EXPECT_TRUE(blue(x, logo.Top + logo.Height * y)) << y;
+    // The ring itself is white.
+    EXPECT_FALSE(blue(logo.Left + logo.Height * 0.78, logo.Top + logo.Height * 0.5));
+}
+
+// A name far wider than its column (from a crafted file or Paste) is cut at the
+// column's edge: the next column stays clear of it.
+TEST_F(ReportFileTest, PdfKeepsEveryNameInItsColumn) {
+    if (!Installed("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    TReportTable table = Table(0, 3);
+    table.Rows[1].DefaultLabelName = std::string(120, 'W');
+    table.Rows[1].LabelName.clear();
+    const TPagePicture page = FirstPdfPage({table});
+    const TReportLayout layout = LayOutReport({table}, kTexts);
+    const TReportBand* row = nullptr;
+    for (const TReportBand& band : layout.Pages.front().Bands)
+        if (band.Kind == TBandKind::Detail && !row && band.Items.back().Text.empty())
+            row = &band;
+    ASSERT_NE(row, nullptr);
+    const TBox name = row->Items[row->Items.size() - 2].Box;
+    const TBox next = row->Items.back().Box;
+    // Ink in the long name's own column, none in the next one.
+    EXPECT_GT(page.DarkPixels(name.Left, row->Top + 1, name.Width, row->Height - 2), 0);
+    EXPECT_EQ(page.DarkPixels(next.Left, row->Top + 1, next.Width, row->Height - 2), 0);
+}
 
 TEST_F(ReportFileTest, PdfHoldsEveryPageFooterAndTheChineseNames) {
     if (!Installed("pdftotext") || !Installed("pdfinfo"))

@@ -209,7 +209,7 @@ TEST_P(ReportStampTest, UsShortDateAndTime) {
     ASSERT_TRUE(TryEncodeDate(2026, 12, 10, date));
     ASSERT_TRUE(TryEncodeTime(GetParam().Hour, GetParam().Minute, 30, 0, time));
     TLocalisation localisation;
-    const TReportTexts texts = ReportTextsOf(localisation, CombineDateTime(date, time));
+    const TReportTexts texts = ReportTextsOf(localisation, UsEnglishRunMoment(CombineDateTime(date, time)));
     EXPECT_EQ(texts.PrintedStamp, GetParam().Text);
     EXPECT_EQ(texts.Title, "Label");
     EXPECT_EQ(texts.PageWord, "Page");

@@ -8,7 +8,8 @@
 //     build/test/tools/nomenta_draw_pictures src/ui/resources
 //
 // The touchscreen pictures use the words the touchscreen shows (the label words of
-// Chinese.lan) in Noto Sans CJK SC, at the screen's own 480 x 272 pixels.
+// Chinese.lan) in Noto Sans CJK SC, at the screen's own 480 x 272 pixels. Every picture
+// but the icon is drawn twice: "name.png" and, at twice the pixels, "name@2x.png".
 
 #include <QColor>
 #include <QDir>
@@ -65,8 +66,14 @@ QFont Latin(int pixelSize, bool bold = false) {
     return font;
 }
 
+// The pixels a place of the picture is drawn with: 1, then 2 for the "@2x" copies that
+// screens of twice the pixels show.
+int PictureRatio = 1;
+
+// A picture of width x height places; its painters lay it out in places.
 QImage NewImage(int width, int height, const QColor& fill) {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * PictureRatio, height * PictureRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(PictureRatio);
     image.fill(fill);
     return image;
 }
@@ -867,9 +874,15 @@ int main(int argc, char** argv) {
         {QStringLiteral("about.png"), AboutBanner},         {QStringLiteral("info-transfer.png"), InfoTransfer},
     };
     bool ok = true;
-    for (const auto& [name, draw] : pictures) {
-        ok = Save(draw(), folder, name) && ok;
+    for (const int ratio : {1, 2}) {
+        PictureRatio = ratio;
+        for (const auto& [name, draw] : pictures) {
+            const QString file =
+                ratio == 1 ? name : QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+            ok = Save(draw(), folder, file) && ok;
+        }
     }
+    PictureRatio = 1;
     for (int size : AppIconSizes) {
         ok = Save(AppIcon(size), folder, QStringLiteral("nomenta-%1.png").arg(size)) && ok;
     }

@@ -408,12 +408,12 @@ void TfrmSelectSDCard::TransferDone(std::uint64_t transfer, std::int32_t result)
         progress_->Finish(false);
     };
     if (result != kTransferSucceeded) {
-        fail(CardTransferProblem(*target_));
+        fail(CardTransferProblem(*target_, &localisation_));
         return;
     }
     TMainWindowTransferHost host(mainWindow_, documentFileName_);
     std::string reason;
-    if (!CompleteCardTransfer(*document_, host, *target_, &reason)) {
+    if (!CompleteCardTransfer(*document_, host, *target_, &reason, &localisation_)) {
         if (progress_)
             fail(reason);
         return;

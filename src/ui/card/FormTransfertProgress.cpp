@@ -194,7 +194,7 @@ void TfrmTransfertProgress::Finish(bool succeeded) {
                                            u"on-screen instructions.")));
         lblTask->setText(Q(localisation_.GetLangTextW(TLConstant::Done, u"Done")));
     }
-    PanelIcon->setPixmap(TransferOutcomePicture(succeeded, kPictureSize));
+    PanelIcon->setPixmap(TransferOutcomePicture(succeeded, kPictureSize, devicePixelRatioF()));
     PanelIcon->setVisible(true);
     btnCancel->setText(Q(localisation_.GetLangTextW(TLConstant::Ok, u"OK")));
     buttonResult_ = QDialog::Accepted;

@@ -21,6 +21,7 @@
 #include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/OrvanexMessageForm.h"
+#include "ui/widgets/QtTranslations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -587,6 +588,7 @@ void TfrmMain::CommitEdits() {
 
 void TfrmMain::ReloadLanguages() {
     nomenta::ReloadLanguages(localisation_);
+    InstallQtTranslations(localisation_);
     const bool modified = document_->Modified();
     document_->RelocaliseDefaults();
     document_->SetModified(modified);

@@ -8,6 +8,7 @@
 #include "ui/widgets/ListTable.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/QtText.h"
 
 #include <QBrush>
@@ -172,9 +173,7 @@ TfrmNamesImport::TfrmNamesImport(const TLocalisation& localisation, const TNames
     auto* refused = CreateListTable(this, "tblRefused", new TNamesRefusedModel(localisation, plan, this));
     refused->setAccessibleName(refusedText->text());
     // A refusal is something to act on: it reads in the error colour.
-    QPalette warning = refusedText->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));
-    refusedText->setPalette(warning);
+    SetTextColour(*refusedText, QColor(0xB0, 0x20, 0x20));
     refusedText->setVisible(!plan.Refused.empty());
     refused->setVisible(!plan.Refused.empty());
 

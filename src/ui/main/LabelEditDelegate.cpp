@@ -2,6 +2,7 @@
 
 #include "document/QZLabel.h"
 #include "ui/main/LabelGridModel.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -262,13 +263,17 @@ void TLabelEditDelegate::PaintCounter(QPainter* painter, const QStyleOptionViewI
     if (editor_ && editedIndex_ == index)
         length = editor_->text().size();
 
+    // Dimmer than the names, yet readable on the row; red for a pasted name longer than
+    // the editor allows.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor background = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
     QColor colour;
-    if (option.state & QStyle::State_Selected)
-        colour = Qt::white;
+    if (selected)
+        colour = option.palette.color(QPalette::HighlightedText);
     else if (label->MaxLength > 0 && length > label->MaxLength)
-        colour = QColor(0xC4, 0x2B, 0x1C); // a pasted name longer than the editor allows
+        colour = ReadableOn(QColor(0xC4, 0x2B, 0x1C), background);
     else
-        colour = option.palette.color(QPalette::Disabled, QPalette::Text);
+        colour = ReadableOn(option.palette.color(QPalette::Disabled, QPalette::Text), background);
 
     painter->save();
     painter->setClipRect(option.rect);

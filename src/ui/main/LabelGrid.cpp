@@ -5,6 +5,7 @@
 #include "ui/main/LabelEditDelegate.h"
 #include "ui/main/LabelGridModel.h"
 #include "ui/main/LabelSortProxy.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/QtText.h"
 
 #include <QApplication>
@@ -28,12 +29,6 @@ namespace nomenta {
 namespace {
 
 constexpr int kColumnWidths[TLabelGridModel::ColumnCount] = {55, 200, 300, 80};
-
-QColor Blend(const QColor& base, const QColor& over, double amount) {
-    return QColor::fromRgbF(static_cast<float>(base.redF() + (over.redF() - base.redF()) * amount),
-                            static_cast<float>(base.greenF() + (over.greenF() - base.greenF()) * amount),
-                            static_cast<float>(base.blueF() + (over.blueF() - base.blueF()) * amount));
-}
 
 // A flat header of fixed height with the sort direction as a small triangle.
 class FlatHeader : public QHeaderView {

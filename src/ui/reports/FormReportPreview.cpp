@@ -1,6 +1,5 @@
 #include "ui/reports/FormReportPreview.h"
 
-#include "localisation/DateTime.h"
 #include "localisation/Folders.h"
 #include "localisation/TLConstant.h"
 #include "ui/reports/ReportPainter.h"
@@ -9,6 +8,7 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,16 +38,20 @@ constexpr int kZoomToFit = 8;
 constexpr int kZoomToWidth = 9;
 
 struct TSaveFormat {
-    const char* Name;
+    int NameId;
+    const char16_t* Name;
     TReportFormat Format;
     const char* Pattern;
 };
 
 // The order of the save dialog's list; RTF is chosen at first, PDF comes last.
 constexpr TSaveFormat kSaveFormats[] = {
-    {"HTML document", TReportFormat::Htm, "*.HTM"}, {"Excel spreadsheet", TReportFormat::Xls, "*.XLS"},
-    {"RTF File", TReportFormat::Rtf, "*.RTF"},      {"Comma Separated", TReportFormat::Csv, "*.CSV"},
-    {"Text file", TReportFormat::Txt, "*.TXT"},     {"PDF document", TReportFormat::Pdf, "*.pdf"},
+    {TLConstant::FormatHtml, u"HTML document", TReportFormat::Htm, "*.HTM"},
+    {TLConstant::FormatExcel, u"Excel spreadsheet", TReportFormat::Xls, "*.XLS"},
+    {TLConstant::FormatRtf, u"RTF File", TReportFormat::Rtf, "*.RTF"},
+    {TLConstant::FormatCsv, u"Comma Separated", TReportFormat::Csv, "*.CSV"},
+    {TLConstant::FormatText, u"Text file", TReportFormat::Txt, "*.TXT"},
+    {TLConstant::FormatPdf, u"PDF document", TReportFormat::Pdf, "*.pdf"},
 };
 constexpr int kDefaultSaveFormat = 2;
 
@@ -71,7 +75,7 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
         const std::string folder = DataFolder();
         QDir().mkpath(QString::fromStdString(folder));
         TFileDialogRequest request;
-        request.Title = QStringLiteral("Save report");
+        request.Title = LangText(localisation_, TLConstant::SaveReport, u"Save report");
         request.Folder = QString::fromStdString(folder);
         request.Filter = SaveFilters(localisation_).join(QStringLiteral(";;"));
         request.SelectedFilter = kDefaultSaveFormat;
@@ -95,14 +99,18 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
         a->setObjectName(name);
         return a;
     };
-    QAction* first = action("ActFirstPage", TMainIcon::FindPrevious, QStringLiteral("First page"));
-    QAction* prior = action("ActPriorPage", TMainIcon::FindPrevious, QStringLiteral("Previous page"));
-    QAction* next = action("ActNextPage", TMainIcon::FindNext, QStringLiteral("Next page"));
-    QAction* last = action("ActLastPage", TMainIcon::FindNext, QStringLiteral("Last page"));
+    QAction* first =
+        action("ActFirstPage", TMainIcon::FirstPage, LangText(localisation, TLConstant::FirstPage, u"First page"));
+    QAction* prior = action("ActPriorPage", TMainIcon::FindPrevious,
+                            LangText(localisation, TLConstant::PreviousPage, u"Previous page"));
+    QAction* next =
+        action("ActNextPage", TMainIcon::FindNext, LangText(localisation, TLConstant::NextPage, u"Next page"));
+    QAction* last =
+        action("ActLastPage", TMainIcon::LastPage, LangText(localisation, TLConstant::LastPage, u"Last page"));
     toolbar->addSeparator();
-    QAction* save = action("ActSave", TMainIcon::Save, QStringLiteral("Save"));
+    QAction* save = action("ActSave", TMainIcon::Save, LangText(localisation, TLConstant::ActionSave, u"Save"));
     toolbar->addSeparator();
-    QAction* print = action("ActPrint", TMainIcon::Print, QStringLiteral("Print"));
+    QAction* print = action("ActPrint", TMainIcon::Print, LangText(localisation, 169, u"Print"));
     toolbar->addSeparator();
     for (const auto& [a, keys] : {std::pair{save, QKeySequence::Save}, std::pair{print, QKeySequence::Print}}) {
         a->setShortcut(keys);
@@ -112,11 +120,12 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     zoomBox_->setObjectName("cmbZoom");
     zoomBox_->setEditable(true);
     zoomBox_->setInsertPolicy(QComboBox::NoInsert);
-    zoomBox_->setFixedWidth(123);
     zoomBox_->setMaxVisibleItems(10);
     zoomBox_->addItems({"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%",
                         LangText(localisation, 185, u"Zoom To Fit"),
                         LangText(localisation, 186, u"Zoom To Page Width")});
+    // As wide as its longest entry ("Zoom To Page Width" in the interface language).
+    zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     zoomBox_->setCurrentIndex(4);
     zoomBox_->lineEdit()->setAccessibleName(LangText(localisation, TLConstant::Zoom, u"Zoom"));
     // The box is named by its label, which screen readers read with it.
@@ -148,15 +157,18 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     thumbnails_->setViewMode(QListView::ListMode);
     tabs->addTab(thumbnailTab, LangText(localisation, 184, u"Thumbnails"));
     const double thumbnailScale = 140 / layout.PageWidth;
+    const qreal ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < layout.Pages.size(); ++i) {
         // The page below a 10-pixel margin, its number at the top left on the button face.
-        const QImage page = RenderReportPage(layout, i, thumbnailScale);
-        QPixmap cell(page.width() + 10, page.height() + 10);
+        const QImage page = RenderReportPage(layout, i, thumbnailScale, ratio);
+        const QSize pageSize = page.deviceIndependentSize().toSize();
+        QPixmap cell(QSizeF(QSizeF(pageSize + QSize(10, 10)) * ratio).toSize());
+        cell.setDevicePixelRatio(ratio);
         cell.fill(palette().color(QPalette::Base));
         QPainter painter(&cell);
         painter.drawImage(10, 10, page);
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(10, 10, page.width() - 1, page.height() - 1);
+        painter.drawRect(10, 10, pageSize.width() - 1, pageSize.height() - 1);
         const QString number = QString::number(i + 1);
         const QRect label(0, 0, painter.fontMetrics().horizontalAdvance(number) + 6, painter.fontMetrics().height());
         painter.fillRect(label, palette().color(QPalette::Button));
@@ -255,10 +267,11 @@ void TReportPreviewForm::GoToPage(int page) {
 void TReportPreviewForm::ShowPage() {
     if (currentPage_ < 1)
         return;
+    // Drawn at the screen's resolution, so that its text is as sharp as the window's.
     const QImage image = RenderReportPage(layout_, static_cast<std::size_t>(currentPage_ - 1),
-                                          kScreenPixelsPerMillimetre * zoom_ / 100.0);
+                                          kScreenPixelsPerMillimetre * zoom_ / 100.0, devicePixelRatioF());
     pageView_->setPixmap(QPixmap::fromImage(image));
-    pageView_->resize(image.size());
+    pageView_->resize(image.deviceIndependentSize().toSize());
 }
 
 void TReportPreviewForm::SetZoom(int percent) {
@@ -290,12 +303,12 @@ void TReportPreviewForm::ApplyZoom() {
     const int percent = value.toInt(&whole);
     const auto restore = [this] { zoomBox_->setEditText(QString::number(lastValidZoom_) + "%"); };
     if (!whole) {
-        ShowMessage(QStringLiteral("Error zoom value"));
+        ShowMessage(LangText(localisation_, TLConstant::ErrorZoomValue, u"Error zoom value"));
         restore();
         return;
     }
     if (percent < 10 || percent > 500) {
-        ShowMessage(QStringLiteral("Error Zoom Range"));
+        ShowMessage(LangText(localisation_, TLConstant::ErrorZoomRange, u"Error Zoom Range"));
         restore();
         return;
     }
@@ -367,7 +380,7 @@ void TReportPreviewForm::resizeEvent(QResizeEvent* event) {
 QStringList TReportPreviewForm::SaveFilters(const TLocalisation& localisation) {
     QStringList filters;
     for (const TSaveFormat& format : kSaveFormats) {
-        QString filter = QString::fromLatin1(format.Name);
+        QString filter = LangText(localisation, format.NameId, format.Name);
         // Said in the list itself, so that nobody takes the missing categories for a loss.
         if (IsDataExport(format.Format))
             filter +=
@@ -387,7 +400,7 @@ std::optional<QString> TReportPreviewForm::SaveAs(const QString& path, int filte
     const TReportFormat format = kSaveFormats[filterIndex].Format;
     // The entry chosen decides the format, and the name always says it.
     const std::string target = ReportPathFor(path.toStdString(), format);
-    const TDateTime now = NowDateTime();
+    const TRunMoment now = RunMomentNow();
     std::string error;
     if (!WriteReport(format, layout_, firstTable_, DataExportTextsOf(localisation_, now), target, error)) {
         ShowMessage(QString::fromStdString(error));

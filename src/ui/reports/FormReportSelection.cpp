@@ -7,11 +7,13 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainIcons.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,12 +27,15 @@ namespace {
 
 constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005);
 constexpr int kInfoRole = Qt::UserRole + 1;
+constexpr int kRowHeight = 30;
 
-// The category pictures, 24 x 20: a coloured tile with the category's initial.
-QIcon CategoryIcon(int index, const QString& name) {
+// The category pictures, 24 x 20: a coloured tile with the category's initial, drawn
+// for a screen of ratio 1 and for the window's screen.
+QPixmap CategoryPicture(int index, const QString& name, qreal ratio) {
     static const QColor colours[] = {"#3b6fb6", "#4f9a46", "#c0504d", "#8064a2", "#d98b2b", "#2f8f9d", "#7f7f7f",
                                      "#9b59b6", "#5d6d7e", "#a04000", "#1abc9c", "#c0392b", "#2e86c1", "#6e2c00"};
-    QPixmap picture(24, 20);
+    QPixmap picture(QSizeF(QSizeF(24, 20) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -44,8 +49,35 @@ QIcon CategoryIcon(int index, const QString& name) {
     painter.setFont(font);
     painter.drawText(QRect(2, 1, 20, 18), Qt::AlignCenter, name.left(1));
     painter.end();
-    return QIcon(picture);
+    return picture;
 }
+
+QIcon CategoryIcon(int index, const QString& name, qreal ratio) {
+    QIcon icon(CategoryPicture(index, name, 1));
+    if (ratio > 1)
+        icon.addPixmap(CategoryPicture(index, name, ratio));
+    return icon;
+}
+
+// Rows 30 pixels high with a grid line under each row and between the columns, in a
+// shade of the list's own colours.
+class TReportRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(Blend(option.palette.color(QPalette::Base), option.palette.color(QPalette::Text), 0.15));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -78,7 +110,7 @@ TfrmReportSelection::TfrmReportSelection(const TLocalisation& localisation, TPan
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setIconSize(QSize(24, 20));
     list_->setUniformRowHeights(true);
-    list_->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d8d8d8; }");
+    list_->setItemDelegate(new TReportRowDelegate(list_));
     QHeaderView* header = list_->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
@@ -113,7 +145,7 @@ TfrmReportSelection::TfrmReportSelection(const TLocalisation& localisation, TPan
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, name);
         if (row.ImageIndex >= 0)
-            item->setIcon(0, CategoryIcon(row.ImageIndex, name));
+            item->setIcon(0, CategoryIcon(row.ImageIndex, name, devicePixelRatioF()));
         item->setText(1, QString::number(row.ItemCount));
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -66,9 +66,14 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
                 const Qt::Alignment align = item.Align == TTextAlign::Centre  ? Qt::AlignHCenter
                                             : item.Align == TTextAlign::Right ? Qt::AlignRight
                                                                               : Qt::AlignLeft;
-                // Boxes grow to fit their text rather than cut it.
+                // Boxes grow to fit their text rather than cut it, but a table cell's
+                // text keeps to its column.
+                painter.save();
+                if (item.ClipToColumn)
+                    painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
                 painter.drawText(box, static_cast<int>(align | Qt::AlignVCenter | Qt::TextDontClip),
                                  QString::fromStdString(item.Text));
+                painter.restore();
                 break;
             }
             case TItemKind::Line: {
@@ -90,9 +95,11 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
     painter.restore();
 }
 
-QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double scale) {
-    QImage image(static_cast<int>(std::lround(layout.PageWidth * scale)),
-                 static_cast<int>(std::lround(layout.PageHeight * scale)), QImage::Format_RGB32);
+QImage RenderReportPage(const TReportLayout& layout, std::size_t pageIndex, double scale, qreal ratio) {
+    QImage image(static_cast<int>(std::lround(layout.PageWidth * scale * ratio)),
+                 static_cast<int>(std::lround(layout.PageHeight * scale * ratio)), QImage::Format_RGB32);
+    // The painter lays the page out in places of the screen and draws it in its pixels.
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     if (pageIndex < layout.Pages.size()) {
         QPainter painter(&image);

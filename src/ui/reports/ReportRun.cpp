@@ -1,15 +1,14 @@
 // The main window's Print action: the categories are chosen, the pages laid out once,
 // and then printed or shown in the preview.
 #include "document/MTDataFile.h"
-#include "localisation/DateTime.h"
 #include "localisation/TLConstant.h"
-#include "reports/ReportExport.h"
 #include "reports/ReportLayout.h"
 #include "ui/main/FormMain.h"
 #include "ui/reports/FormReportPreview.h"
 #include "ui/reports/FormReportSelection.h"
 #include "ui/reports/ReportPainter.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QFileInfo>
 
@@ -30,7 +29,7 @@ void TfrmMain::PrintLabels() {
     std::vector<TReportTable> tables;
     for (const TReportInfo* info : chosen)
         tables.push_back(BuildReportTable(*document_, info->ReportType));
-    const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation_, NowDateTime()));
+    const TReportLayout layout = LayOutReport(tables, ReportTextsOf(localisation_, RunMomentNow()));
     if (selection.PrintRequested()) {
         // Chosen categories without labels make no pages: no print dialog, no blank sheet.
         if (ReportIsEmpty(layout)) {

@@ -3,6 +3,7 @@
 #include "localisation/TLConstant.h"
 #include "ui/start/StartResources.h"
 #include "ui/widgets/LangText.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QBitmap>
 #include <QLabel>
@@ -18,6 +19,18 @@ constexpr int BoxWidth = 601;
 constexpr int BoxHeight = 258;
 // The picture's colour for "not part of the window".
 const QColor TransparentColour(255, 0, 255);
+
+// The colour a part of a picture has on average, given in places of the window.
+QColor AverageColour(const QPixmap& picture, const QRect& box) {
+    if (picture.isNull())
+        return Qt::black;
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels(QPointF(box.topLeft() * ratio).toPoint(), QSizeF(box.size() * ratio).toSize());
+    return picture.toImage()
+        .copy(pixels)
+        .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .pixelColor(0, 0);
+}
 
 } // namespace
 
@@ -44,10 +57,12 @@ TfrmAboutBox::TfrmAboutBox(const TLocalisation& localisation, QWidget* parent)
     setWindowTitle(QStringLiteral("About"));
     // The picture that fills the box shows the program's and its maker's names.
     setAccessibleDescription(QStringLiteral("Touchscreen Nomenta, Orvanex Security Systems"));
-    picture_ = QPixmap(QStringLiteral(":/start/about.png"));
+    picture_ = StartPicture(QStringLiteral("about.png"), devicePixelRatioF());
     setFixedSize(BoxWidth, BoxHeight);
-    if (!picture_.isNull()) {
-        setMask(picture_.createMaskFromColor(TransparentColour, Qt::MaskInColor));
+    // The shape comes from the picture of one pixel a place, as the window is laid out.
+    const QPixmap shape = StartPicture(QStringLiteral("about.png"), 1);
+    if (!shape.isNull()) {
+        setMask(shape.createMaskFromColor(TransparentColour, Qt::MaskInColor));
     }
 
     auto* version = new QLabel(AboutVersionText(QStringLiteral(NOMENTA_VERSION)), this);
@@ -56,10 +71,12 @@ TfrmAboutBox::TfrmAboutBox(const TLocalisation& localisation, QWidget* parent)
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(12);
     version->setFont(arial);
+    const QRect versionBox(372, 166, 200, 18);
+    version->setGeometry(versionBox);
+    // A light blue-grey on the banner, as light as the banner behind it needs.
     QPalette light = version->palette();
-    light.setColor(QPalette::WindowText, QColor(196, 212, 236));
+    light.setColor(QPalette::WindowText, ReadableOn(QColor(196, 212, 236), AverageColour(picture_, versionBox)));
     version->setPalette(light);
-    version->setGeometry(372, 166, 200, 18);
 
     auto* ok = new QPushButton(LangText(localisation, TLConstant::Ok, u"OK"), this);
     ok->setObjectName(QStringLiteral("btnOk"));

@@ -4,6 +4,7 @@
 #include "ui/widgets/ButtonBand.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,7 @@ TfrmChangeFileSetupMessage::TfrmChangeFileSetupMessage(const TLocalisation& loca
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    MakeWhitePage(*this);
+    UsePaperColours(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -60,6 +61,7 @@ TfrmEditFileSetup::TfrmEditFileSetup(const TLocalisation& localisation, TMainWin
     setObjectName(QStringLiteral("frmEditFileSetup"));
     setWindowTitle(LangText(localisation, TLConstant::EditFileSetup, u"Edit File Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UsePaperColours(*this);
 
     auto* explanation =
         new QLabel(LangText(localisation, TLConstant::FileSetupExplanation,
@@ -73,9 +75,7 @@ TfrmEditFileSetup::TfrmEditFileSetup(const TLocalisation& localisation, TMainWin
 
     auto* heading = new QLabel(LangText(localisation, TLConstant::Setup, u"Setup") + QStringLiteral("  "), this);
     heading->setObjectName(QStringLiteral("lblSetup"));
-    QPalette navy = heading->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    heading->setPalette(navy);
+    SetTextColour(*heading, QColor(0, 0, 128));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -93,7 +93,7 @@ TfrmEditFileSetup::TfrmEditFileSetup(const TLocalisation& localisation, TMainWin
     // The touchscreen is sold in Chinese only; the language is shown, not chosen.
     languageBox->setEnabled(false);
 
-    auto* panelLabel = new QLabel(LangText(localisation, TLConstant::PanelTypeCaption, u"Panel Type"), this);
+    auto* panelLabel = new QLabel(WithColon(LangText(localisation, TLConstant::PanelTypeCaption, u"Panel Type")), this);
     panelLabel->setObjectName(QStringLiteral("lblPanelType"));
     panelBox_ = new QComboBox(this);
     panelBox_->setObjectName(QStringLiteral("cmbPanel"));
@@ -133,7 +133,6 @@ TfrmEditFileSetup::TfrmEditFileSetup(const TLocalisation& localisation, TMainWin
     fields->addWidget(whatsThis, 1, 2);
     fields->setColumnStretch(3, 1);
 
-    MakeWhitePage(*this);
     auto* page = new QVBoxLayout;
     page->setContentsMargins(20, 16, 20, 12);
     page->setSpacing(10);

@@ -13,11 +13,13 @@
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
 #include "ui/widgets/KeyboardAccess.h"
+#include "ui/widgets/LangText.h"
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/MainWindowOperations.h"
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/QtText.h"
 
 #include <QComboBox>
@@ -51,10 +53,19 @@ constexpr int kPictureHeight = 121;
 constexpr int kTitleAreaHeight = 105;
 const QColor kNavy(0, 0, 128);
 const QColor kSidePanel(238, 243, 250);
+const QColor kRule(200, 211, 226);
+const QColor kDimText(96, 96, 96);
 
 std::optional<QString>& NextOpenFileName() {
     static std::optional<QString> next;
     return next;
+}
+
+// A dividing line in a light blue-grey, or its dark equivalent.
+void SetRuleColour(QFrame& line) {
+    QPalette colours = line.palette();
+    colours.setColor(QPalette::WindowText, ForPalette(kRule, colours));
+    line.setPalette(colours);
 }
 
 void SetPointSize(QWidget* widget, int size, bool bold) {
@@ -81,13 +92,14 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     side->setFixedWidth(kLeftWidth);
     side->setAutoFillBackground(true);
     QPalette sideColours = side->palette();
-    sideColours.setColor(QPalette::Window, kSidePanel);
-    sideColours.setColor(QPalette::Base, kSidePanel);
+    const QColor sidePanel = ForPalette(kSidePanel, sideColours);
+    sideColours.setColor(QPalette::Window, sidePanel);
+    sideColours.setColor(QPalette::Base, sidePanel);
     side->setPalette(sideColours);
     auto* picture = new QLabel(side);
     picture->setObjectName(QStringLiteral("imgTitle"));
     picture->setFixedSize(kLeftWidth, kPictureHeight);
-    picture->setPixmap(TouchscreenPicture(QSize(kLeftWidth, kPictureHeight)));
+    picture->setPixmap(TouchscreenPicture(QSize(kLeftWidth, kPictureHeight), devicePixelRatioF()));
     MarkDecorative(picture);
     vstPages = new TStartList(TStartList::Pages, side);
     vstPages->setObjectName(QStringLiteral("vstPages"));
@@ -102,7 +114,7 @@ TfrmGettingStarted::TfrmGettingStarted(TMainWindowOperations& mainWindow, QWidge
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgb(200, 211, 226);"));
+    SetRuleColour(*divider);
 
     // Right: the title area over the pages.
     auto* right = new QWidget(this);
@@ -244,9 +256,7 @@ void TfrmGettingStarted::CreateTitleArea(QWidget* parent) {
     area->setFixedHeight(kTitleAreaHeight);
     auto* title = new QLabel(QStringLiteral("Touchscreen Nomenta"), area);
     title->setObjectName(QStringLiteral("lblTitle"));
-    QPalette navy = title->palette();
-    navy.setColor(QPalette::WindowText, kNavy);
-    title->setPalette(navy);
+    SetTextColour(*title, kNavy);
     auto* description = Paragraph(
         Text(TLConstant::ToolDescription,
              u"This tool enables you to replace the default labels of your touchscreen (e.g. QZ30) with easily "
@@ -254,13 +264,11 @@ void TfrmGettingStarted::CreateTitleArea(QWidget* parent) {
              u"\"Front Door\"."),
         area);
     description->setObjectName(QStringLiteral("lblDescription"));
-    QPalette grey = description->palette();
-    grey.setColor(QPalette::WindowText, QColor(70, 70, 70));
-    description->setPalette(grey);
+    SetTextColour(*description, QColor(70, 70, 70));
     auto* line = new QFrame(area);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgb(200, 211, 226);"));
+    SetRuleColour(*line);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -294,7 +302,7 @@ QWidget* TfrmGettingStarted::CreateRecommendedPage() {
         layout->addWidget(step);
     }
     layout->addSpacing(6);
-    layout->addWidget(Paragraph(Text(TLConstant::SelectDrive, u"Select drive") + QStringLiteral(":"), page));
+    layout->addWidget(Paragraph(WithColon(Text(TLConstant::SelectDrive, u"Select drive")), page));
 
     grpDevices = new QGroupBox(page);
     grpDevices->setObjectName(QStringLiteral("grpDevices"));
@@ -312,9 +320,7 @@ QWidget* TfrmGettingStarted::CreateRecommendedPage() {
     lblNoDevices->setObjectName(QStringLiteral("lblNoDevices"));
     lblNoDevices->setWordWrap(true);
     lblNoDevices->setAlignment(Qt::AlignCenter);
-    QPalette dim = lblNoDevices->palette();
-    dim.setColor(QPalette::WindowText, QColor(96, 96, 96));
-    lblNoDevices->setPalette(dim);
+    SetTextColour(*lblNoDevices, kDimText);
     auto* box = new QVBoxLayout(grpDevices);
     box->setContentsMargins(6, 6, 6, 6);
     box->addWidget(vstDevices, 1);
@@ -360,9 +366,7 @@ QWidget* TfrmGettingStarted::CreateRecentPage() {
     lblNoRecentFiles->setObjectName(QStringLiteral("lblNoRecentFiles"));
     lblNoRecentFiles->setAlignment(Qt::AlignCenter);
     lblNoRecentFiles->setFixedWidth(490);
-    QPalette dim = lblNoRecentFiles->palette();
-    dim.setColor(QPalette::WindowText, QColor(96, 96, 96));
-    lblNoRecentFiles->setPalette(dim);
+    SetTextColour(*lblNoRecentFiles, kDimText);
     vstBrowse = new TStartList(TStartList::Browse, box);
     vstBrowse->setObjectName(QStringLiteral("vstBrowse"));
     vstBrowse->setAccessibleName(Text(TLConstant::Browse, u"Browse"));
@@ -419,7 +423,7 @@ QWidget* TfrmGettingStarted::CreateNewPage() {
     grid->setVerticalSpacing(10);
     // The boxes are named by their labels, whose letters with Alt reach them.
     const QStringList captions = WithMnemonics(
-        {Text(TLConstant::LanguageCaption, u"Language:"), Text(TLConstant::PanelTypeCaption, u"Panel Type")},
+        {Text(TLConstant::LanguageCaption, u"Language:"), WithColon(Text(TLConstant::PanelTypeCaption, u"Panel Type"))},
         QStringLiteral("LP"));
     auto* languageLabel = new QLabel(captions.at(0), box);
     languageLabel->setObjectName(QStringLiteral("lblLanguage"));
@@ -484,16 +488,14 @@ QWidget* TfrmGettingStarted::CreateHelpPage() {
     grid->setVerticalSpacing(2);
     for (int step = 0; step < 5; ++step) {
         auto* picture = new QLabel(page);
-        picture->setPixmap(HelpStepPicture(step + 1, 40));
+        picture->setPixmap(HelpStepPicture(step + 1, 40, devicePixelRatioF()));
         // The step's caption and text say what its picture shows.
         MarkDecorative(picture);
         picture->setFixedSize(44, 44);
         picture->setAlignment(Qt::AlignCenter);
         auto* caption = new QLabel(Text(captions[step].first, captions[step].second), page);
         caption->setObjectName(QStringLiteral("lblHelpStep"));
-        QPalette navy = caption->palette();
-        navy.setColor(QPalette::WindowText, kNavy);
-        caption->setPalette(navy);
+        SetTextColour(*caption, kNavy);
         auto* text = Paragraph(Text(texts[step].first, texts[step].second), page);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(picture, step * 2, 0, 2, 1, Qt::AlignTop);

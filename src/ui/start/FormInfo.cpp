@@ -5,6 +5,7 @@
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -56,9 +57,7 @@ QLabel* TextLabel(const QString& text, const QString& name, QWidget* parent) {
 }
 
 void MakeNavyBold(QLabel& label) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, Navy);
-    label.setPalette(colours);
+    SetTextColour(label, Navy);
     QFont bold = label.font();
     bold.setBold(true);
     label.setFont(bold);
@@ -78,20 +77,17 @@ TfrmInfo::TfrmInfo(const TLocalisation& localisation, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Touchscreen Nomenta"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    // A white page, or the paper colour of a dark palette.
+    UsePaperColours(*this);
 
     // Long translations scroll rather than being cut off.
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
+    auto* page = new QWidget(scroller);
     page->setObjectName(QStringLiteral("pnlInfo"));
-    page->setPalette(white);
-    page->setAutoFillBackground(true);
+    UsePaperColours(*page);
 
     auto* title = TextLabel(QStringLiteral("Touchscreen Nomenta"), QStringLiteral("lblTitle"), page);
     MakeNavyBold(*title);
@@ -129,7 +125,7 @@ TfrmInfo::TfrmInfo(const TLocalisation& localisation, QWidget* parent) : QDialog
             picture->setObjectName(QStringLiteral("imgHelp"));
             // An illustration of the steps around it.
             MarkDecorative(picture);
-            picture->setPixmap(QPixmap(QStringLiteral(":/start/info-transfer.png")));
+            picture->setPixmap(StartPicture(QStringLiteral("info-transfer.png"), devicePixelRatioF()));
             picture->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             steps->addWidget(picture, row, 1);
             ++row;

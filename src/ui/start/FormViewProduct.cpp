@@ -5,6 +5,7 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/LocaliseForm.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/PictureTile.h"
 #include "ui/widgets/QtText.h"
 
@@ -39,26 +40,19 @@ constexpr int DLNXPictureCount = 2;
 
 std::function<TPanelFamily(TfrmViewProduct&)> NextAnswer;
 
-void MakeWhite(QWidget& widget) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(colours);
-    widget.setAutoFillBackground(true);
-}
-
 QFrame* Rule(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     QPalette colours = line->palette();
-    colours.setColor(QPalette::WindowText, QColor(214, 220, 228));
+    colours.setColor(QPalette::WindowText, ForPalette(QColor(214, 220, 228), colours));
     line->setPalette(colours);
     line->setFixedHeight(1);
     return line;
 }
 
-QString PicturePath(const char* family, int number) {
-    return QStringLiteral(":/start/%1-home-%2.png").arg(QLatin1String(family)).arg(number);
+QString PictureName(const char* family, int number) {
+    return QStringLiteral("%1-home-%2.png").arg(QLatin1String(family)).arg(number);
 }
 
 } // namespace
@@ -98,7 +92,7 @@ TfrmViewProduct::TfrmViewProduct(const TLocalisation& localisation, QWidget* par
 QWidget* TfrmViewProduct::BuildHeader(const TLocalisation& localisation) {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlHeader"));
-    MakeWhite(*header);
+    UsePaperColours(*header);
     header->setFixedHeight(102);
 
     auto* explanation = new QLabel(LangText(localisation, TLConstant::PanelTypeExplanation,
@@ -116,9 +110,7 @@ QWidget* TfrmViewProduct::BuildHeader(const TLocalisation& localisation) {
     dlnx->setObjectName(QStringLiteral("lblDLNX"));
     for (QLabel* title : {kav, dlnx}) {
         title->setFixedWidth(PictureWidth);
-        QPalette colours = title->palette();
-        colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        title->setPalette(colours);
+        SetTextColour(*title, QColor(0, 0, 128));
     }
 
     auto* titles = new QHBoxLayout;
@@ -142,8 +134,8 @@ QWidget* TfrmViewProduct::BuildPictures(const QString& pictureName) {
     pictureArea_->setWidgetResizable(true);
     auto* pictures = new QWidget;
     pictures->setObjectName(QStringLiteral("pnlPictures"));
-    MakeWhite(*pictures);
-    MakeWhite(*pictureArea_->viewport());
+    UsePaperColours(*pictures);
+    UsePaperColours(*pictureArea_->viewport());
 
     auto* grid = new QGridLayout(pictures);
     grid->setContentsMargins(ColumnMargin, 14, RightMargin, 18);
@@ -151,7 +143,7 @@ QWidget* TfrmViewProduct::BuildPictures(const QString& pictureName) {
     grid->setVerticalSpacing(20);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (int i = 0; i < KAVPictureCount; ++i) {
-        auto* tile = new TPictureTile(QPixmap(PicturePath("kav", i + 1)), pictures);
+        auto* tile = new TPictureTile(StartPicture(PictureName("kav", i + 1), devicePixelRatioF()), pictures);
         tile->setObjectName(QStringLiteral("imgKAV_%1").arg(i + 1));
         tile->setAccessibleName(
             FillMarkers(pictureName, {QString::fromLatin1(PanelFamilyName(pfKAV)), QString::number(i + 1)}));
@@ -161,7 +153,7 @@ QWidget* TfrmViewProduct::BuildPictures(const QString& pictureName) {
         kavPictures_.push_back(tile);
     }
     for (int i = 0; i < DLNXPictureCount; ++i) {
-        auto* tile = new TPictureTile(QPixmap(PicturePath("dlnx", i + 1)), pictures);
+        auto* tile = new TPictureTile(StartPicture(PictureName("dlnx", i + 1), devicePixelRatioF()), pictures);
         tile->setObjectName(QStringLiteral("imgDLNX_%1").arg(i + 1));
         tile->setAccessibleName(
             FillMarkers(pictureName, {QString::fromLatin1(PanelFamilyName(pfDLNX)), QString::number(i + 1)}));
@@ -176,7 +168,7 @@ QWidget* TfrmViewProduct::BuildPictures(const QString& pictureName) {
 QWidget* TfrmViewProduct::BuildMoreExamples(const TLocalisation& localisation) {
     moreExamples_ = new QWidget(this);
     moreExamples_->setObjectName(QStringLiteral("pnlViewMore"));
-    MakeWhite(*moreExamples_);
+    UsePaperColours(*moreExamples_);
     auto* link =
         new TLinkLabel(LangText(localisation, TLConstant::ViewMoreExamples, u"View more examples..."), moreExamples_);
     link->setObjectName(QStringLiteral("lblViewMore"));

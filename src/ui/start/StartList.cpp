@@ -2,6 +2,7 @@
 
 #include "ui/widgets/CardPictures.h"
 #include "ui/widgets/DriveListView.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,7 +42,9 @@ public:
         const int row = index.row();
         const bool focused = list_.currentIndex().isValid() && list_.currentIndex().row() == row;
         const bool hovered = list_.HoveredRow() == row;
-        const QColor highlight = list_.palette().color(QPalette::Active, QPalette::Highlight);
+        const QPalette& colours = list_.palette();
+        const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+        const QColor hover = TDriveListView::HoverFill(colours);
         const QRect rect = option.rect;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -51,18 +54,21 @@ public:
             if (filled)
                 painter->fillRect(rect, highlight);
             else if (hovered)
-                painter->fillRect(rect, TDriveListView::HoverFill());
+                painter->fillRect(rect, hover);
             QFont font = list_.font();
             font.setBold(true);
             painter->setFont(font);
-            painter->setPen(filled ? QColor(Qt::white) : list_.palette().color(QPalette::Active, QPalette::WindowText));
+            const QColor text = filled ? colours.color(QPalette::Active, QPalette::HighlightedText)
+                                       : colours.color(QPalette::Active, QPalette::WindowText);
+            painter->setPen(text);
             const QRect textRect = rect.adjusted(kPageTextMargin, 0, -kPageTextMargin - 16, 0);
             painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                               QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
             if (filled && !index.data(TStartList::NoMarkerRole).toBool()) {
-                const QPixmap marker = PageMarkerPicture(16, Qt::white);
-                painter->drawPixmap(rect.right() - marker.width() - 6,
-                                    rect.top() + (rect.height() - marker.height()) / 2, marker);
+                const QPixmap marker = PageMarkerPicture(16, text, painter->device()->devicePixelRatio());
+                const QSize shown = marker.deviceIndependentSize().toSize();
+                painter->drawPixmap(rect.right() - shown.width() - 6, rect.top() + (rect.height() - shown.height()) / 2,
+                                    marker);
             }
             if (focused) {
                 painter->setPen(highlight.darker(125));
@@ -73,21 +79,24 @@ public:
         }
 
         if (hovered)
-            painter->fillRect(rect, TDriveListView::HoverFill());
-        const QPixmap& icon = list_.Icon();
+            painter->fillRect(rect, hover);
+        const QPixmap icon = list_.Icon(painter->device()->devicePixelRatio());
+        const QSize iconSize = icon.deviceIndependentSize().toSize();
         if (!icon.isNull())
-            painter->drawPixmap(rect.left() + kIconLeft, rect.top() + (rect.height() - icon.height()) / 2, icon);
+            painter->drawPixmap(rect.left() + kIconLeft, rect.top() + (rect.height() - iconSize.height()) / 2, icon);
+        const QColor background = hovered ? hover : colours.color(QPalette::Active, QPalette::Base);
 
         const QRect textRect(rect.left() + kTextLeft, rect.top() + 3, rect.width() - kTextLeft - 8, kSubtitleOffset);
         QFont title = WithPointSize(list_.font(), 12);
         title.setBold(list_.Kind() == TStartList::Browse);
         painter->setFont(title);
-        painter->setPen(list_.palette().color(QPalette::Active, QPalette::WindowText));
+        painter->setPen(colours.color(QPalette::Active, QPalette::Text));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(title).elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
         const QFont subtitleFont = WithPointSize(list_.font(), 10);
         painter->setFont(subtitleFont);
-        painter->setPen(QColor(128, 128, 128));
+        // The folder in grey, as dark (or as light) as the row behind it needs.
+        painter->setPen(ReadableOn(QColor(128, 128, 128), background));
         const QRect subtitleRect = textRect.translated(0, kSubtitleOffset);
         // A folder is cut in its middle: its start and its last folders both tell where it is.
         const Qt::TextElideMode elide = list_.Kind() == TStartList::Files ? Qt::ElideMiddle : Qt::ElideRight;
@@ -117,12 +126,16 @@ TStartList::TStartList(TKind kind, QWidget* parent) : QListWidget(parent), kind_
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::NoFrame);
     }
-    if (kind != Pages)
-        icon_ = kind == Files ? LabelFilePicture(kIconSize) : FolderPicture(kIconSize);
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
+}
+
+QPixmap TStartList::Icon(qreal ratio) const {
+    if (kind_ == Pages)
+        return {};
+    return kind_ == Files ? LabelFilePicture(kIconSize, ratio) : FolderPicture(kIconSize, ratio);
 }
 
 int TStartList::RowHeight() const {

@@ -37,8 +37,8 @@ public:
     void ClearFocusedRow();
     // Focuses and selects a row.
     void FocusRow(int row);
-    void SetIcon(const QPixmap& icon) { icon_ = icon; }
-    const QPixmap& Icon() const { return icon_; }
+    // The file or folder picture of a row, drawn at the device pixel ratio; none for pages.
+    QPixmap Icon(qreal ratio) const;
 
     QSize sizeHint() const override;
 
@@ -64,7 +64,6 @@ private:
     TKind kind_;
     int currentPageRow_ = -1;
     int hoveredRow_ = -1;
-    QPixmap icon_;
 };
 
 } // namespace nomenta

@@ -17,4 +17,16 @@ void EnsureStartPictures() {
     (void)registered;
 }
 
+QPixmap StartPicture(const QString& name, qreal ratio) {
+    EnsureStartPictures();
+    const QString path = QStringLiteral(":/start/") + name;
+    if (ratio <= 1)
+        return QPixmap(path);
+    QPixmap picture(QString(path).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")));
+    if (picture.isNull())
+        return QPixmap(path);
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
 } // namespace nomenta

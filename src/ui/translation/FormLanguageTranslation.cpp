@@ -16,6 +16,7 @@
 #include "ui/widgets/LangText.h"
 #include "ui/widgets/LocaliseForm.h"
 #include "ui/widgets/ModalWindows.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -249,8 +250,10 @@ void TfrmLanguageTranslation::CreateControls() {
         vst_->setColumnWidth(column, widths[column]);
     for (int hidden : {colDefaultVersion, colDefaultRevised, colId})
         vst_->setColumnHidden(hidden, true);
+    // A pale blue selection under texts in their own colour (its dark equivalent in a
+    // dark palette), grey while the grid has not the focus.
     QPalette palette = vst_->palette();
-    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(228, 235, 246));
+    palette.setColor(QPalette::Active, QPalette::Highlight, ForPalette(QColor(228, 235, 246), palette));
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Button));
     vst_->setPalette(palette);
     layout->addWidget(vst_, 1);
@@ -340,9 +343,10 @@ void TfrmLanguageTranslation::UpdateStatusBar() {
                        QString::number(manager_.DefaultTextCount()));
     lblPath_->setText(LangText(localisation_, 225, u"Translated Strings File Path") + QStringLiteral(": ") +
                       QString::fromStdString(manager_.TranslatedInfo.FileName));
-    lblChecks_->setText(QStringLiteral("Translated: %1   Failing checks: %2")
-                            .arg(model_->TranslatedCount())
-                            .arg(model_->FailingCount()));
+    lblChecks_->setText(LangText(localisation_, TLConstant::TranslatedCount, u"Translated") + QStringLiteral(": ") +
+                        QString::number(model_->TranslatedCount()) + QStringLiteral("   ") +
+                        LangText(localisation_, TLConstant::FailingChecks, u"Failing checks") + QStringLiteral(": ") +
+                        QString::number(model_->FailingCount()));
 }
 
 // ---------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include "localisation/TranslatedEntry.h"
 #include "localisation/Utilities.h"
+#include "ui/widgets/PaletteColours.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -250,9 +252,9 @@ QWidget* TTranslationDelegate::createEditor(QWidget* parent, const QStyleOptionV
     editor->setObjectName(QStringLiteral("edtTranslation"));
     editor->setFont(EditorFont);
     editor->setFrame(false);
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    editor->setPalette(palette);
+    // The field in the desktop's own colours, not in the grid's pale selection colour:
+    // its text (black in a light palette) and the text it selects read on its background.
+    editor->setPalette(QApplication::palette(editor));
     return editor;
 }
 
@@ -340,10 +342,11 @@ void TTranslationHeader::paintSection(QPainter* painter, const QRect& rect, int 
     painter->save();
     const QRect button = SearchButtonRect(logicalIndex);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(160, 170, 185), 1));
-    painter->setBrush(QColor(248, 250, 252));
+    const QPalette& colours = palette();
+    painter->setPen(QPen(ForPalette(QColor(160, 170, 185), colours), 1));
+    painter->setBrush(colours.color(QPalette::Base));
     painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    painter->setPen(QPen(QColor(60, 70, 90), 1.5));
+    painter->setPen(QPen(ReadableOn(QColor(60, 70, 90), colours.color(QPalette::Base)), 1.5));
     painter->setBrush(Qt::NoBrush);
     const qreal r = button.width() * 0.22;
     const QPointF centre(button.left() + button.width() * 0.42, button.top() + button.height() * 0.42);

@@ -1,5 +1,8 @@
 #include "ui/widgets/ButtonBand.h"
 
+#include "ui/widgets/PaletteColours.h"
+
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,7 +14,6 @@ namespace nomenta {
 
 namespace {
 
-const QColor BandColour(240, 240, 240);
 const QColor BandEdge(223, 223, 223);
 constexpr int MinimumButtonWidth = 88;
 
@@ -20,8 +22,12 @@ constexpr int MinimumButtonWidth = 88;
 QWidget* CreateButtonBand(QWidget* parent, const QList<QPushButton*>& buttons) {
     auto* band = new QWidget(parent);
     band->setObjectName(QStringLiteral("pnlButtons"));
+    // The band is in the window colours of the desktop, under a page in its paper colours.
     QPalette colours = band->palette();
-    colours.setColor(QPalette::Window, BandColour);
+    const QPalette desktop = QApplication::palette(band);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, role, desktop.color(group, role));
     band->setPalette(colours);
     band->setAutoFillBackground(true);
 
@@ -29,7 +35,7 @@ QWidget* CreateButtonBand(QWidget* parent, const QList<QPushButton*>& buttons) {
     edge->setFrameShape(QFrame::HLine);
     edge->setFrameShadow(QFrame::Plain);
     QPalette edgeColours = edge->palette();
-    edgeColours.setColor(QPalette::WindowText, BandEdge);
+    edgeColours.setColor(QPalette::WindowText, ForPalette(BandEdge, edgeColours));
     edge->setPalette(edgeColours);
     edge->setFixedHeight(1);
 
@@ -49,15 +55,8 @@ QWidget* CreateButtonBand(QWidget* parent, const QList<QPushButton*>& buttons) {
     return band;
 }
 
-void MakeWhitePage(QWidget& dialog) {
-    QPalette colours = dialog.palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    dialog.setPalette(colours);
-    dialog.setAutoFillBackground(true);
-}
-
 QVBoxLayout* CreatePageWithButtons(QWidget& dialog, const QList<QPushButton*>& buttons) {
-    MakeWhitePage(dialog);
+    UsePaperColours(dialog);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

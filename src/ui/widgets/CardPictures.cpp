@@ -16,15 +16,18 @@ const QColor kRed(205, 38, 38);
 const QColor kCardBlue(44, 94, 160);
 const QColor kOutline(70, 78, 90);
 
-QPixmap Canvas(const QSize& size) {
-    QPixmap picture(size);
+// A transparent picture of size places of the screen, with ratio pixels a place: the
+// painting is laid out in places and drawn at the screen's resolution.
+QPixmap Canvas(const QSize& size, qreal ratio) {
+    QPixmap picture(QSizeF(QSizeF(size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     return picture;
 }
 
-// Paints into a square picture of size pixels whose drawing is laid out on a 32 x 32 grid.
-QPixmap Draw32(int size, const std::function<void(QPainter&)>& paint) {
-    QPixmap picture = Canvas(QSize(size, size));
+// Paints into a square picture of size places whose drawing is laid out on a 32 x 32 grid.
+QPixmap Draw32(int size, qreal ratio, const std::function<void(QPainter&)>& paint) {
+    QPixmap picture = Canvas(QSize(size, size), ratio);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 32.0, size / 32.0);
@@ -102,7 +105,7 @@ void PaintRemovableDisk(QPainter& painter) {
 }
 
 QPixmap DrawnDriveIcon(platform::TDriveKind kind, int size) {
-    return Draw32(size, [kind](QPainter& painter) {
+    return Draw32(size, 1, [kind](QPainter& painter) {
         switch (kind) {
         case platform::TDriveKind::SdCard:
             PaintSdCard(painter);
@@ -143,8 +146,8 @@ void PaintDisc(QPainter& painter, const QPointF& centre, qreal radius, const QCo
     painter.drawEllipse(centre, radius, radius);
 }
 
-QPixmap OkOrCross(bool ok, int size) {
-    return Draw32(size, [ok](QPainter& painter) {
+QPixmap OkOrCross(bool ok, int size, qreal ratio) {
+    return Draw32(size, ratio, [ok](QPainter& painter) {
         const QPointF centre(16, 16);
         PaintDisc(painter, centre, 14.5, ok ? kGreen : kRed);
         if (ok)
@@ -232,22 +235,23 @@ QIcon DriveIcon(platform::TDriveKind kind) {
     const QString name = QString::fromLatin1(themeName);
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
+    // Up to twice the largest size a list asks for, for screens of twice the pixels.
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
+    for (int size : {16, 24, 32, 48, 64, 96})
         icon.addPixmap(DrawnDriveIcon(kind, size));
     return icon;
 }
 
-QPixmap CompatibilityPicture(bool compatible, int size) {
-    return OkOrCross(compatible, size);
+QPixmap CompatibilityPicture(bool compatible, int size, qreal ratio) {
+    return OkOrCross(compatible, size, ratio);
 }
 
-QPixmap TransferOutcomePicture(bool succeeded, int size) {
-    return OkOrCross(succeeded, size);
+QPixmap TransferOutcomePicture(bool succeeded, int size, qreal ratio) {
+    return OkOrCross(succeeded, size, ratio);
 }
 
-QPixmap LabelFilePicture(int size) {
-    return Draw32(size, [](QPainter& painter) {
+QPixmap LabelFilePicture(int size, qreal ratio) {
+    return Draw32(size, ratio, [](QPainter& painter) {
         PaintSheet(painter, QRectF(6.5, 2.5, 19, 27));
         painter.setPen(QPen(QColor(160, 170, 186), 1.2, Qt::SolidLine, Qt::RoundCap));
         for (int line = 0; line < 4; ++line)
@@ -256,8 +260,8 @@ QPixmap LabelFilePicture(int size) {
     });
 }
 
-QPixmap FolderPicture(int size) {
-    return Draw32(size, [](QPainter& painter) {
+QPixmap FolderPicture(int size, qreal ratio) {
+    return Draw32(size, ratio, [](QPainter& painter) {
         painter.setPen(QPen(QColor(176, 130, 30), 0.9));
         painter.setBrush(QColor(240, 196, 84));
         QPainterPath back;
@@ -283,8 +287,8 @@ QPixmap FolderPicture(int size) {
     });
 }
 
-QPixmap PageMarkerPicture(int size, const QColor& colour) {
-    return Draw32(size, [colour](QPainter& painter) {
+QPixmap PageMarkerPicture(int size, const QColor& colour, qreal ratio) {
+    return Draw32(size, ratio, [colour](QPainter& painter) {
         QPainterPath arrow;
         arrow.moveTo(11, 7);
         arrow.lineTo(21, 16);
@@ -293,14 +297,14 @@ QPixmap PageMarkerPicture(int size, const QColor& colour) {
     });
 }
 
-QPixmap TouchscreenPicture(const QSize& size) {
-    QPixmap picture = Canvas(size);
+QPixmap TouchscreenPicture(const QSize& size, qreal ratio) {
+    QPixmap picture = Canvas(size, ratio);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient wall(QPointF(0, 0), QPointF(0, size.height()));
     wall.setColorAt(0, QColor(232, 240, 250));
     wall.setColorAt(1, QColor(204, 220, 240));
-    painter.fillRect(picture.rect(), wall);
+    painter.fillRect(QRect(QPoint(0, 0), size), wall);
     const qreal height = size.height() * 0.74;
     const qreal width = height * 1.3;
     const QRectF unit((size.width() - width) / 2 - size.width() * 0.08, (size.height() - height) / 2, width, height);
@@ -316,8 +320,8 @@ QPixmap TouchscreenPicture(const QSize& size) {
     return picture;
 }
 
-QPixmap HelpStepPicture(int step, int size) {
-    return Draw32(size, [step](QPainter& painter) {
+QPixmap HelpStepPicture(int step, int size, qreal ratio) {
+    return Draw32(size, ratio, [step](QPainter& painter) {
         switch (step) {
         case 1: // the card out of the touchscreen
             PaintTouchscreen(painter, QRectF(1.5, 5, 20, 16));

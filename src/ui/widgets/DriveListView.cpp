@@ -3,6 +3,7 @@
 #include "card/CardStatus.h"
 #include "localisation/Localisation.h"
 #include "ui/widgets/CardPictures.h"
+#include "ui/widgets/PaletteColours.h"
 #include "ui/widgets/QtText.h"
 
 #include <QHeaderView>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kIconLeft = 10;
 constexpr int kNameIndent = 50;
 constexpr int kStatusPictureLeft = 6;
+constexpr int kStatusPictureSize = 18;
 constexpr int kStatusIndent = 30;
 constexpr int kTypeIndent = 6;
 // Tooltips stay up this long, as long as the desktop's usual hint.
@@ -172,8 +174,6 @@ TDriveListView::TDriveListView(const TLocalisation& localisation, QWidget* paren
     timer_->setObjectName(QStringLiteral("TimerUpdateCompatibility"));
     timer_->setInterval(CompatibilityIntervalMs);
     connect(timer_, &QTimer::timeout, this, &TDriveListView::UpdateCompatibility);
-    compatiblePicture_ = CompatibilityPicture(true, 18);
-    incompatiblePicture_ = CompatibilityPicture(false, 18);
 }
 
 TDriveListView::~TDriveListView() {
@@ -278,6 +278,14 @@ const TRemovableDrive* TDriveListView::FocusedDrive() const {
     return DriveAt(FocusedRow());
 }
 
+QColor TDriveListView::HoverFill(const QPalette& palette) {
+    return ForPalette(QColor(202, 222, 249), palette);
+}
+
+QColor TDriveListView::HoverFrame(const QPalette& palette) {
+    return ForPalette(QColor(162, 197, 244), palette);
+}
+
 const TRemovableDrive* TDriveListView::DriveAt(int row) const {
     return row >= 0 && row < RowCount() ? &drives_[static_cast<std::size_t>(row)] : nullptr;
 }
@@ -337,17 +345,19 @@ void TDriveListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     const bool hovered = index.row() == hoveredRow_;
     const QRect row(0, option.rect.top(), std::max(header()->length(), viewport()->width()), option.rect.height());
     painter->save();
-    if (focused)
-        painter->fillRect(row, palette().color(QPalette::Active, QPalette::Highlight));
-    else if (hovered)
-        painter->fillRect(row, HoverFill());
+    const QColor background = focused   ? palette().color(QPalette::Active, QPalette::Highlight)
+                              : hovered ? HoverFill(palette())
+                                        : palette().color(QPalette::Active, QPalette::Base);
+    if (focused || hovered)
+        painter->fillRect(row, background);
     for (int column = 0; column < TDriveListModel::ColumnCount; ++column) {
         const QRect cell(header()->sectionViewportPosition(column), row.top(), header()->sectionSize(column),
                          row.height());
-        PaintCell(*painter, cell, column, *drive, focused);
+        PaintCell(*painter, cell, column, *drive, focused, background);
     }
     if (hovered) {
-        painter->setPen(focused ? palette().color(QPalette::Active, QPalette::Highlight).darker(115) : HoverFrame());
+        painter->setPen(focused ? palette().color(QPalette::Active, QPalette::Highlight).darker(115)
+                                : HoverFrame(palette()));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(row.adjusted(0, 0, -1, -1));
     }
@@ -355,13 +365,14 @@ void TDriveListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column, const TRemovableDrive& drive,
-                               bool focused) const {
-    QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+                               bool focused, const QColor& background) const {
+    QColor text = palette().color(QPalette::Active, QPalette::Text);
     if (focused)
-        text = Qt::white;
+        text = palette().color(QPalette::Active, QPalette::HighlightedText);
     else if (incompatibleInRed_ && drive.Status != csOk && column == TDriveListModel::ColumnCompatibility)
         // Only the verdict is the warning; the drive's name and kind read as usual.
-        text = IncompatibleText();
+        text = ReadableOn(IncompatibleText(), background);
+    const qreal ratio = painter.device()->devicePixelRatio();
     painter.setClipRect(cell);
     painter.setFont(font());
     painter.setPen(text);
@@ -373,9 +384,11 @@ void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column,
     };
     switch (column) {
     case TDriveListModel::ColumnName: {
+        // Laid out in places of the screen, drawn from as many pixels as the screen has.
         const int size = std::clamp(rowHeight_ - 4, 16, 32);
-        const QPixmap icon = DriveIcon(drive.Kind).pixmap(size, size);
-        painter.drawPixmap(cell.left() + kIconLeft, cell.top() + (cell.height() - icon.height()) / 2, icon);
+        const QPixmap icon = DriveIcon(drive.Kind).pixmap(QSize(size, size), ratio);
+        const QSize shown = icon.deviceIndependentSize().toSize();
+        painter.drawPixmap(cell.left() + kIconLeft, cell.top() + (cell.height() - shown.height()) / 2, icon);
         drawText(kNameIndent, QString::fromStdString(drive.DisplayName));
         break;
     }
@@ -383,8 +396,8 @@ void TDriveListView::PaintCell(QPainter& painter, const QRect& cell, int column,
         drawText(kTypeIndent, model_->KindText(drive.Kind));
         break;
     case TDriveListModel::ColumnCompatibility: {
-        const QPixmap& picture = Usable(drive) ? compatiblePicture_ : incompatiblePicture_;
-        painter.drawPixmap(cell.left() + kStatusPictureLeft, cell.top() + (cell.height() - picture.height()) / 2,
+        const QPixmap picture = CompatibilityPicture(Usable(drive), kStatusPictureSize, ratio);
+        painter.drawPixmap(cell.left() + kStatusPictureLeft, cell.top() + (cell.height() - kStatusPictureSize) / 2,
                            picture);
         drawText(kStatusIndent, model_->StatusText(drive.Status));
         break;

@@ -120,9 +120,11 @@ public:
     int HoveredRow() const { return hoveredRow_; }
     int RowHeight() const { return rowHeight_; }
 
-    // Drawing colours, for tests and the windows that match them.
-    static QColor HoverFill() { return QColor(202, 222, 249); }
-    static QColor HoverFrame() { return QColor(162, 197, 244); }
+    // Drawing colours, for tests and the windows that match them: light blues under the
+    // mouse (their dark equivalents in a dark palette) and red for a verdict that stops
+    // the import (in the shade that reads on the row).
+    static QColor HoverFill(const QPalette& palette);
+    static QColor HoverFrame(const QPalette& palette);
     static QColor IncompatibleText() { return QColor(200, 0, 0); }
 
 signals:
@@ -146,7 +148,8 @@ protected:
 private:
     void FitColumns();
     void SetHoveredRow(int row);
-    void PaintCell(QPainter& painter, const QRect& cell, int column, const TRemovableDrive& drive, bool focused) const;
+    void PaintCell(QPainter& painter, const QRect& cell, int column, const TRemovableDrive& drive, bool focused,
+                   const QColor& background) const;
 
     const TLocalisation& localisation_;
     TRemovableDriveList drives_;
@@ -162,8 +165,6 @@ private:
     int hoveredRow_ = -1;
     int rowHeight_ = 30;
     std::array<int, 3> columnWidths_{250, 200, 319};
-    QPixmap compatiblePicture_;
-    QPixmap incompatiblePicture_;
 };
 
 } // namespace nomenta

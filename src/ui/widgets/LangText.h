@@ -14,4 +14,11 @@ inline QString LangText(const TLocalisation& localisation, int number, std::u16s
     return QString::fromStdU16String(localisation.GetLangTextW(number, englishDefault));
 }
 
+// A caption followed by its colon: the full-width "：" after a Chinese or Japanese
+// text ("主机类型："), ":" after any other ("Panel Type:").
+inline QString WithColon(const QString& caption) {
+    const bool wide = !caption.isEmpty() && caption.back().unicode() >= 0x2E80;
+    return caption + (wide ? QStringLiteral("\uFF1A") : QStringLiteral(":"));
+}
+
 } // namespace nomenta

@@ -1,6 +1,7 @@
 #include "ui/widgets/LinkLabel.h"
 
 #include "ui/widgets/Accessibility.h"
+#include "ui/widgets/PaletteColours.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -39,8 +40,13 @@ void TLinkLabel::Activate() {
 
 void TLinkLabel::SetHot(bool hot) {
     hot_ = hot;
+    // The link's own colours where they read on the background behind it (a dark
+    // palette's window), else the nearest shade of them that does.
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, hot ? HotLinkColour : LinkColour);
+    const QColor colour = ReadableOn(hot ? HotLinkColour : LinkColour, colours.color(backgroundRole()));
+    if (colours.color(QPalette::WindowText) == colour)
+        return;
+    colours.setColor(QPalette::WindowText, colour);
     setPalette(colours);
 }
 
@@ -89,6 +95,9 @@ void TLinkLabel::changeEvent(QEvent* event) {
         underlined.setUnderline(true);
         setFont(underlined);
     }
+    // A window's colours given to the link later (a white page) choose its shade anew.
+    if (event->type() == QEvent::PaletteChange)
+        SetHot(hot_);
 }
 
 } // namespace nomenta

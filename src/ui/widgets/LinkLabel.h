@@ -5,7 +5,8 @@
 namespace nomenta {
 
 // A text that acts as a link: underlined, RGB(96,140,193), navy while the mouse is
-// over it, with the hand cursor. A left click emits Clicked, and so do Enter and Space
+// over it (each in the nearest shade that reads on the background behind it), with
+// the hand cursor. A left click emits Clicked, and so do Enter and Space
 // when it has the keyboard focus, which Tab gives it (a dotted frame shows it then).
 // Screen readers read it as a link.
 class TLinkLabel : public QLabel {
@@ -26,7 +27,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // A font set later (the window's language font) stays underlined.
+    // A font set later (the window's language font) stays underlined; colours set later
+    // choose the link's shade again.
     void changeEvent(QEvent* event) override;
 
 private:

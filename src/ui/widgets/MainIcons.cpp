@@ -205,6 +205,15 @@ void Draw(TMainIcon icon, QPainter& p) {
     case TMainIcon::FindNext:
         Arrow(p, QPointF(12, 4), QPointF(12, 20), kBlue, 2.8);
         break;
+    // The arrows of Previous and Next against a bar: as far as they go.
+    case TMainIcon::FirstPage:
+        Arrow(p, QPointF(12, 21), QPointF(12, 7), kBlue, 2.8);
+        p.drawLine(QPointF(5, 3.5), QPointF(19, 3.5));
+        break;
+    case TMainIcon::LastPage:
+        Arrow(p, QPointF(12, 3), QPointF(12, 17), kBlue, 2.8);
+        p.drawLine(QPointF(5, 20.5), QPointF(19, 20.5));
+        break;
     case TMainIcon::Import:
         Card(p, QRectF(2, 2, 11, 15));
         Sheet(p, QRectF(13, 9, 9, 12.5));
@@ -415,6 +424,10 @@ const char* ThemeName(TMainIcon icon) {
         return "go-up";
     case TMainIcon::FindNext:
         return "go-down";
+    case TMainIcon::FirstPage:
+        return "go-top";
+    case TMainIcon::LastPage:
+        return "go-bottom";
     case TMainIcon::Import:
         return "document-import";
     case TMainIcon::Transfer:

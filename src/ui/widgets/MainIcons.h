@@ -14,6 +14,8 @@ enum class TMainIcon {
     Find,
     FindPrevious,
     FindNext,
+    FirstPage,
+    LastPage,
     Import,
     Transfer,
     Translate,

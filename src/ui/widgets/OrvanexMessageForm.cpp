@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -132,6 +133,15 @@ QString WithAccelerator(TMessageButton button, const QString& caption) {
 
 } // namespace
 
+int TitleBarWidth(const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The window's icon and its close button, each about a square of two lines, and a
+    // margin of a line on either side.
+    return metrics.horizontalAdvance(caption) + 6 * metrics.height();
+}
+
 TOrvanexMessageForm::TOrvanexMessageForm(QWidget* owner, const QString& message, const QString& caption,
                                          TMessageKind kind, const std::vector<TMessageButton>& buttons,
                                          const QStringList& captions, const TLanguageFont& font)
@@ -178,7 +188,10 @@ TOrvanexMessageForm::TOrvanexMessageForm(QWidget* owner, const QString& message,
     }
     const int count = static_cast<int>(buttons.size());
     const int buttonRowWidth = count == 0 ? 0 : count * buttonWidth + (count - 1) * buttonSpacing;
-    const int clientWidth = std::max(iconTextWidth, buttonRowWidth) + 2 * horzMargin;
+    // Wide enough for the title bar to show the caption whole beside its icon and close
+    // button (title bars draw in the desktop's font, often bold), up to half the screen.
+    const int titleWidth = std::min(TitleBarWidth(caption), screen.width() / 2);
+    const int clientWidth = std::max({iconTextWidth, buttonRowWidth, titleWidth - 2 * horzMargin}) + 2 * horzMargin;
     const int clientHeight = iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin;
     setFixedSize(clientWidth, clientHeight);
     move(screen.x() + (screen.width() - clientWidth) / 2, screen.y() + (screen.height() - clientHeight) / 2);

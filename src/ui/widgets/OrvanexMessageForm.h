@@ -76,6 +76,10 @@ private:
     std::vector<QPushButton*> Buttons;
 };
 
+// The width a title bar needs to show caption whole beside the window's icon and close
+// button.
+int TitleBarWidth(const QString& caption);
+
 // Builds the box of ShowMessageBox without showing it. Captions are matched to the
 // buttons by position; a button without one shows its default caption ("&Yes",
 // "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All"). Free the box before

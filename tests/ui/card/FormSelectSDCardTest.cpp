@@ -1,10 +1,12 @@
 #include "ui/card/FormSelectSDCard.h"
+#include "card/CardUpdate.h"
 #include "card/IniFileEx.h"
 #include "localisation/Folders.h"
 #include "ui/card/FormTransferList.h"
 #include "ui/card/FormTransfertProgress.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
+#include "ui/support/TestLanguages.h"
 #include "ui/widgets/DriveListView.h"
 #include "ui/widgets/ModalWindows.h"
 #include "ui/widgets/OrvanexMessageForm.h"
@@ -144,6 +146,28 @@ QStringList StepStatuses(int count) {
 class FormSelectSDCardTest : public QObject {
     Q_OBJECT
 private slots:
+    // The line under a failed transfer says why in the interface language, the file
+    // named as the system named it.
+    void theReasonOfAFailureFollowsTheInterfaceLanguage_data() {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        const auto full = static_cast<int>(TCardFault::CardFull);
+        const auto removed = static_cast<int>(TCardFault::CardRemoved);
+        QTest::newRow("English full") << test::EnglishUnitedStates << full
+                                      << QStringLiteral("The card is full: UL04.UBL does not fit.");
+        QTest::newRow("Chinese full") << test::ChinesePRC << full << QStringLiteral("卡已满：UL04.UBL 放不下。");
+        QTest::newRow("Chinese removed") << test::ChinesePRC << removed << QStringLiteral("卡已被取出。");
+    }
+    void theReasonOfAFailureFollowsTheInterfaceLanguage() {
+        QFETCH(int, system);
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        const test::TTestLanguages languages(system);
+        const TCardProblem problem{static_cast<TCardFault>(fault), "UL04.UBL"};
+        QCOMPARE(QString::fromStdString(CardProblemText(problem, &languages.State)), reason);
+    }
+
     void anEmptyListWaitsForACompatibleCard() {
         TCardTestEnvironment environment;
         TCardWindowUnderTest test(pfKAV);

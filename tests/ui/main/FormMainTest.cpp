@@ -119,9 +119,12 @@ private slots:
         QCOMPARE(test.Tabs()->tabText(0), QStringLiteral("\u5206\u533A"));
         QCOMPARE(test.window->windowTitle(),
                  QStringLiteral("Touchscreen Nomenta BETA \u7248\u672C 0.0.0 (\u65E0\u6807\u9898.mtl)"));
-        // The Open button keeps its English caption.
+        // The Open button keeps its English caption; its hint, on the button too, is Chinese.
         QCOMPARE(test.Action("actOpenButton")->text(), QStringLiteral("Open"));
         QVERIFY(test.Action("ActOpenFile")->text() != QStringLiteral("Open"));
+        auto* openButton = test.window->findChild<QToolButton*>(QStringLiteral("btnOpen"));
+        QVERIFY(openButton);
+        QCOMPARE(openButton->toolTip(), QStringLiteral("打开"));
     }
 
     // Every menu item has its letter with Alt, unique in its menu, in both shipped

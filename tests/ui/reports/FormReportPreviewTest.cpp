@@ -243,10 +243,9 @@ private slots:
         });
         window.findChild<QAction*>("ActSave")->trigger();
         SetModalRunnerForTests({});
-        QCOMPARE(entries,
-                 (QStringList{"HTML document - 仅第一个类别 (*.HTM)", "Excel spreadsheet - 仅第一个类别 (*.XLS)",
-                              "RTF File (*.RTF)", "Comma Separated - 仅第一个类别 (*.CSV)", "Text file (*.TXT)",
-                              "PDF document (*.pdf)"}));
+        QCOMPARE(entries, (QStringList{"HTML 文档 - 仅第一个类别 (*.HTM)", "Excel 电子表格 - 仅第一个类别 (*.XLS)",
+                                       "RTF 文件 (*.RTF)", "逗号分隔 - 仅第一个类别 (*.CSV)", "文本文件 (*.TXT)",
+                                       "PDF 文档 (*.pdf)"}));
     }
 
     // The save dialog itself, worked by keys: the entry chosen decides the format, and the
@@ -342,6 +341,51 @@ private slots:
         QCOMPARE(proposed, QStringLiteral("Site.rtf"));
         const char* extensions[] = {"htm", "xls", "rtf", "csv", "txt", "pdf"};
         QCOMPARE(followed, QStringLiteral("Site.") + extensions[entry]);
+    }
+
+    // A Chinese interface names the formats, the buttons and the zoom errors in Chinese;
+    // the file patterns stay as they are.
+    void aChineseInterfaceSpeaksChinese() {
+        const test::TTestLanguages chinese(test::ChinesePRC);
+        const QStringList filters = TReportPreviewForm::SaveFilters(chinese.State);
+        QCOMPARE(filters.size(), 6);
+        QCOMPARE(filters[TReportPreviewForm::DefaultSaveFilter()], QStringLiteral("RTF 文件 (*.RTF)"));
+        QCOMPARE(filters[0], QStringLiteral("HTML 文档 - 仅第一个类别 (*.HTM)"));
+        const TRun run;
+        TReportPreviewForm window(chinese.State, run.Layout, run.Tables.front());
+        QStringList hints;
+        for (const char* name : {"ActFirstPage", "ActPriorPage", "ActNextPage", "ActLastPage", "ActSave", "ActPrint"})
+            hints << window.findChild<QAction*>(name)->toolTip();
+        QCOMPARE(hints, (QStringList{"第一页", "上一页", "下一页", "最后一页", "保存", "打印"}));
+        QStringList messages;
+        window.ShowMessage = [&](const QString& message) { messages << message; };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EnterZoom(window, QStringLiteral("abc"));
+        EnterZoom(window, QStringLiteral("600"));
+        QCOMPARE(messages, (QStringList{"缩放值无效", "缩放比例超出范围"}));
+    }
+
+    // The zoom box shows its longest entry whole, in either language.
+    void zoomBoxShowsEveryEntryWhole_data() {
+        QTest::addColumn<int>("system");
+        QTest::newRow("English") << test::EnglishUnitedStates;
+        QTest::newRow("Chinese") << test::ChinesePRC;
+    }
+    void zoomBoxShowsEveryEntryWhole() {
+        QFETCH(int, system);
+        const test::TTestLanguages languages(system);
+        const TRun run;
+        TReportPreviewForm window(languages.State, run.Layout, run.Tables.front());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = window.findChild<QComboBox*>("cmbZoom");
+        const QFontMetrics metrics(box->lineEdit()->font());
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            QVERIFY2(box->lineEdit()->width() >= metrics.horizontalAdvance(box->itemText(i)),
+                     qPrintable(box->itemText(i)));
+        }
     }
 
     void saveWritesTheChosenFormat_data() {

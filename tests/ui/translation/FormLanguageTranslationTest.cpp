@@ -1023,7 +1023,12 @@ private slots:
         QVERIFY2(failures.contains(QStringLiteral("\"?\"")), qPrintable(failures));
         QCOMPARE(window_->Model().data(window_->Model().index(RowOf(2), colStatus), Qt::ToolTipRole).toString(),
                  failures);
-        QVERIFY(window_->findChild<QLabel*>(QStringLiteral("lblChecks"))->text().endsWith(QStringLiteral(": 1")));
+        const QString checks = window_->findChild<QLabel*>(QStringLiteral("lblChecks"))->text();
+        QVERIFY(checks.endsWith(QStringLiteral(": 1")));
+        // The panel speaks the interface language.
+        QVERIFY2(
+            checks.startsWith(system == kChineseSystem ? QStringLiteral("已翻译: ") : QStringLiteral("Translated: ")),
+            qPrintable(checks));
         QVERIFY(!SaveScreenshot(*window_, name).isEmpty());
     }
 };

@@ -4,7 +4,6 @@
 // (a decorative picture is hidden from the tree).
 #include "document/MTDataFile.h"
 #include "document/NamesTable.h"
-#include "localisation/DateTime.h"
 #include "localisation/LanguageStartup.h"
 #include "localisation/Localisation.h"
 #include "reports/ReportData.h"
@@ -25,9 +24,11 @@
 #include "ui/start/StartList.h"
 #include "ui/support/CardTestSupport.h"
 #include "ui/support/FakeMainWindow.h"
+#include "ui/support/WindowFixtures.h"
 #include "ui/translation/FormLanguageTranslation.h"
 #include "ui/translation/TranslationGrid.h"
 #include "ui/widgets/OrvanexMessageForm.h"
+#include "ui/widgets/RunMoment.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -122,32 +123,6 @@ TWalk WalkWindow(QWidget& window) {
     TWalk walk;
     Walk(QAccessible::queryAccessibleInterface(&window), QString(), walk);
     return walk;
-}
-
-// Shows the window and lets it settle.
-bool Show(QWidget& window) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-TNamesImportPlan SmallPlan() {
-    TNamesImportPlan plan;
-    TNamesChange change;
-    change.Line = 2;
-    change.Category = TLabelCategory::KAVZone;
-    change.Number = 1;
-    change.GivenName = u"Front door";
-    change.NewName = u"Front door";
-    plan.Changes.push_back(change);
-    TRefusedNamesRow refused;
-    refused.Line = 3;
-    refused.Reason = TNamesRefusal::UnknownCategory;
-    refused.Category = "KAVGate";
-    plan.Refused.push_back(refused);
-    return plan;
 }
 
 } // namespace
@@ -256,7 +231,7 @@ private slots:
             {"Report Preview",
              [&] {
                  const std::vector<TReportTable> tables{BuildReportTable(main.Document(), 2)};
-                 const TReportLayout layout = LayOutReport(tables, ReportTextsOf(l, NowDateTime()));
+                 const TReportLayout layout = LayOutReport(tables, ReportTextsOf(l, RunMomentNow()));
                  TReportPreviewForm window(l, layout, tables.front());
                  return walkOf(window);
              }},

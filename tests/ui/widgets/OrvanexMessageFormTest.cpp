@@ -159,9 +159,22 @@ private slots:
     }
 
     void noButtonsGivesOnlyTheText() {
-        const auto box = CreateMessageBox(nullptr, "Working", "Caption", mkInformation, {}, {}, EnglishFont);
+        // Without a caption, whose title bar would widen the box.
+        const auto box = CreateMessageBox(nullptr, "Working", "", mkInformation, {}, {}, EnglishFont);
         QVERIFY(box->findChildren<QPushButton*>().isEmpty());
         QCOMPARE(box->width(), MessageOf(*box)->geometry().right() + 1 + UnitsOf(*box).HorzMargin);
+    }
+
+    // A short message under the program's name: the box is wide enough for the title
+    // bar to show the name whole, and no wider than half the screen for a long one.
+    void titleBarShowsTheWholeCaption() {
+        const QString name = QStringLiteral("Touchscreen Nomenta");
+        const auto box = CreateMessageBox(nullptr, "Done.", name, mkInformation, {mbkOK}, {}, EnglishFont);
+        QVERIFY(TitleBarWidth(name) > QFontMetrics(box->font()).horizontalAdvance(name));
+        QVERIFY2(box->width() >= TitleBarWidth(name), qPrintable(QString::number(box->width())));
+        const QString longName = name.repeated(40);
+        const auto wide = CreateMessageBox(nullptr, "Done.", longName, mkInformation, {mbkOK}, {}, EnglishFont);
+        QCOMPARE(wide->width(), QGuiApplication::primaryScreen()->geometry().width() / 2);
     }
 
     void wideCaptionDoesNotWidenButton() {

@@ -54,9 +54,15 @@ void DrawText(cairo_t* cr, const std::string& family, const TPageItem& item) {
     else if (item.Align == TTextAlign::Right)
         x += item.Box.Width - text.x_advance;
     const double baseline = item.Box.Top + (item.Box.Height - (font.ascent + font.descent)) / 2 + font.ascent;
+    cairo_save(cr);
+    if (item.ClipToColumn) {
+        cairo_rectangle(cr, item.Box.Left, item.Box.Top - item.Box.Height, item.Box.Width, 3 * item.Box.Height);
+        cairo_clip(cr);
+    }
     SetColour(cr, item.Colour);
     cairo_move_to(cr, x, baseline);
     cairo_show_text(cr, item.Text.c_str());
+    cairo_restore(cr);
 }
 
 // The company's mark: its name in a framed box, drawn to the box's size.
@@ -81,6 +87,8 @@ void DrawLogo(cairo_t* cr, const std::string& family, const TBox& box) {
                   box.Top + box.Height / 2 - text.y_bearing - text.height / 2);
     cairo_show_text(cr, name);
     cairo_set_source_rgb(cr, 1, 1, 1);
+    // The text leaves the current point at its end: the ring starts a path of its own.
+    cairo_new_sub_path(cr);
     cairo_arc(cr, box.Left + box.Height / 2, box.Top + box.Height / 2, box.Height * 0.28, 0, 6.2832);
     cairo_set_line_width(cr, box.Height * 0.12);
     cairo_stroke(cr);
