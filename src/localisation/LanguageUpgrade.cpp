@@ -74,6 +74,10 @@ std::optional<TParsedLanguage> Parse(const TBytes& bytes) {
     TMemoryStream stream;
     stream.Assign(bytes);
     const TMemIniStream store(&stream);
+    // A damaged file is neither merged nor taken as the shipped one: left as it is, the
+    // load names its damage instead of a merge hiding it.
+    if (!LanguageFileDamage(store).empty())
+        return std::nullopt;
     TParsedLanguage file;
     if (!ReadInformation(store, file.Information, nullptr))
         return std::nullopt;

@@ -149,6 +149,9 @@ class DamagedLanguageFile : public LanguageStartupTest, public testing::WithPara
 
 TEST_P(DamagedLanguageFile, IsALoadFailureAndLeavesTheCardGB2312) {
     const TDamagedLanguageCase& c = GetParam();
+    // Without shipped files to bring the folder up to: an upgrade would replace a cut
+    // master and give a translation the texts it lacks.
+    environment_.ShippedLanguagesFolders = {Utf8Text(shippedRoot_.Path() / "absent")};
     fs::create_directories(Utf8Path(languages_));
     WriteFile(languages_ + "ENU_Orvanex.lan", kEnglish);
     WriteFile(languages_ + "Chinese.lan", kChinese);

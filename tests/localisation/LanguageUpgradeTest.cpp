@@ -33,8 +33,8 @@ std::string LanguageFile(std::string_view ext, std::string_view version, const s
                          bool withStatus = true) {
     std::string file = "[<<Information>>]\r\nLanguage Name=" + std::string(ext) +
                        "\r\nLanguage Ext=" + std::string(ext) +
-                       "\r\nCode Page=936\r\nFile Version=4.1.0\r\nTranslation Version=" + std::string(version) +
-                       "\r\n[<<Translated Text>>]\r\n";
+                       "\r\nCode Page=936\r\nFile Version=4.1.0\r\nLanguage Font Name=Verdana\r\nTranslation Version=" +
+                       std::string(version) + "\r\n[<<Translated Text>>]\r\n";
     for (const TText& text : texts)
         file += text.Key + "=" + HexOfText(text.Text) + "\r\n";
     if (withStatus) {
@@ -219,6 +219,19 @@ TEST_F(LanguageUpgradeTest, AFileThatIsNoLanguageFileIsLeftAlone) {
     WriteFile(languages_ + "Chinese.lan", "not a language file");
     EXPECT_EQ(Actions(Upgrade("1.0.1"))[0], std::make_pair(std::string("Chinese.lan"), TLanguageUpgrade::None));
     EXPECT_EQ(ReadFile(languages_ + "Chinese.lan"), "not a language file");
+}
+
+// A damaged translation (its information block without its code page) is not merged
+// into a whole one: left as it is, the start names its damage.
+TEST_F(LanguageUpgradeTest, ADamagedTranslationIsLeftAlone) {
+    ASSERT_EQ(StartVersion("1.0.0"), "");
+    std::string damaged = ReadFile(languages_ + "Chinese.lan");
+    const std::size_t at = damaged.find("Code Page=936\r\n");
+    ASSERT_NE(at, std::string::npos);
+    damaged.erase(at, 15);
+    WriteFile(languages_ + "Chinese.lan", damaged);
+    EXPECT_EQ(Actions(Upgrade("1.0.1"))[0], std::make_pair(std::string("Chinese.lan"), TLanguageUpgrade::None));
+    EXPECT_EQ(ReadFile(languages_ + "Chinese.lan"), damaged);
 }
 
 } // namespace
