@@ -32,7 +32,6 @@ TLabelCounterPanel::TLabelCounterPanel(int tab, QWidget* parent)
     bar_->setObjectName(QStringLiteral("pBarLabel%1").arg(tab));
     count_->setObjectName(QStringLiteral("lblLabelCount%1").arg(tab));
     icon_->setObjectName(QStringLiteral("imgLabel%1").arg(tab));
-    icon_->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
     bar_->setTextVisible(true);
 
     auto* layout = new QHBoxLayout(this);
@@ -41,6 +40,12 @@ TLabelCounterPanel::TLabelCounterPanel(int tab, QWidget* parent)
     layout->addWidget(bar_, 1);
     layout->addWidget(count_);
     ClearProgress();
+}
+
+void TLabelCounterPanel::showEvent(QShowEvent* event) {
+    if (icon_->pixmap().isNull())
+        icon_->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
+    QWidget::showEvent(event);
 }
 
 void TLabelCounterPanel::ShowProgress(const TLabelProgress& progress) {

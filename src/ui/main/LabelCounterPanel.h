@@ -33,6 +33,12 @@ public:
                             const QString& overallText);
     static void ClearOverall(QProgressBar* bar, QWidget* icon);
 
+protected:
+    // The icon's picture is fetched when the panel is first shown: the style takes it from
+    // the desktop's icon theme, whose index costs the program's start several
+    // milliseconds, and the shipped layout never shows the panel.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QProgressBar* bar_;
     QLabel* count_;

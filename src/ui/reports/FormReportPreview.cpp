@@ -95,7 +95,7 @@ TReportPreviewForm::TReportPreviewForm(const TLocalisation& localisation, const 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName("tlbPreview");
     const auto action = [&](const char* name, TMainIcon icon, const QString& text) {
-        QAction* a = toolbar->addAction(DrawnMainIcon(icon), text);
+        QAction* a = toolbar->addAction(MainIcon(icon), text);
         a->setObjectName(name);
         return a;
     };

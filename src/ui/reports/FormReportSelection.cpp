@@ -91,7 +91,7 @@ TfrmReportSelection::TfrmReportSelection(const TLocalisation& localisation, TPan
     toolbar->setObjectName("tlbReport");
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto action = [&](const char* name, const char* button, TMainIcon icon) {
-        auto* a = toolbar->addAction(DrawnMainIcon(icon), QString());
+        auto* a = toolbar->addAction(MainIcon(icon), QString());
         a->setObjectName(name);
         toolbar->widgetForAction(a)->setObjectName(button);
         return a;

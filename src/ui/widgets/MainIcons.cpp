@@ -406,72 +406,10 @@ private:
     TMainIcon icon_;
 };
 
-const char* ThemeName(TMainIcon icon) {
-    switch (icon) {
-    case TMainIcon::New:
-        return "document-new";
-    case TMainIcon::Open:
-        return "document-open";
-    case TMainIcon::Save:
-        return "document-save";
-    case TMainIcon::SaveAs:
-        return "document-save-as";
-    case TMainIcon::Print:
-        return "document-print";
-    case TMainIcon::Find:
-        return "edit-find";
-    case TMainIcon::FindPrevious:
-        return "go-up";
-    case TMainIcon::FindNext:
-        return "go-down";
-    case TMainIcon::FirstPage:
-        return "go-top";
-    case TMainIcon::LastPage:
-        return "go-bottom";
-    case TMainIcon::Import:
-        return "document-import";
-    case TMainIcon::Transfer:
-        return "document-export";
-    case TMainIcon::Translate:
-        return "preferences-desktop-locale";
-    case TMainIcon::FileSetup:
-        return "document-properties";
-    case TMainIcon::Exit:
-        return "application-exit";
-    case TMainIcon::Info:
-        return "dialog-information";
-    case TMainIcon::About:
-        return "help-about";
-    case TMainIcon::CopyLabel:
-        return "edit-copy";
-    case TMainIcon::PasteLabel:
-        return "edit-paste";
-    case TMainIcon::DeleteLabel:
-        return "edit-delete";
-    case TMainIcon::LoadDefault:
-    case TMainIcon::Undo:
-        return "edit-undo";
-    case TMainIcon::Redo:
-        return "edit-redo";
-    case TMainIcon::Clock:
-        return "appointment-soon";
-    case TMainIcon::CheckLabels:
-        return "tools-check-spelling";
-    }
-    return "";
-}
-
 } // namespace
 
-QIcon DrawnMainIcon(TMainIcon icon) {
-    return QIcon(new TDrawnIconEngine(icon));
-}
-
 QIcon MainIcon(TMainIcon icon) {
-    const QString name = QString::fromLatin1(ThemeName(icon));
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    return DrawnMainIcon(icon);
+    return QIcon(new TDrawnIconEngine(icon));
 }
 
 } // namespace nomenta

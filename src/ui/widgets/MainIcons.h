@@ -33,11 +33,9 @@ enum class TMainIcon {
     CheckLabels,
 };
 
-// The desktop icon theme's icon for the action when the theme has one, else a picture
-// drawn here in the same spirit, at any size, with a greyed form for disabled actions.
+// The action's picture, drawn here at any size and pixel ratio, with a greyed form for disabled actions. Every window
+// shows these same pictures on every desktop; none is looked up in the desktop's icon theme, whose index alone would
+// cost the program's start several milliseconds.
 QIcon MainIcon(TMainIcon icon);
-
-// Only the drawn picture, whatever the theme offers; the screenshots show these.
-QIcon DrawnMainIcon(TMainIcon icon);
 
 } // namespace nomenta

@@ -10,6 +10,7 @@
 #include "ui/start/FormGettingStarted.h"
 #include "ui/widgets/FileDialogs.h"
 #include "ui/widgets/KeyboardAccess.h"
+#include "ui/widgets/MainIcons.h"
 #include "ui/widgets/OrvanexMessageForm.h"
 
 #include <QAction>
@@ -18,14 +19,18 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -125,6 +130,37 @@ private slots:
         auto* openButton = test.window->findChild<QToolButton*>(QStringLiteral("btnOpen"));
         QVERIFY(openButton);
         QCOMPARE(openButton->toolTip(), QStringLiteral("打开"));
+    }
+
+    // The toolbar and the menus show the program's own pictures even on a desktop whose
+    // icon theme has pictures of those names: the start never reads a theme's index.
+    void theActionsShowTheProgramsPicturesWhateverTheIconTheme() {
+        QTemporaryDir themes;
+        QDir(themes.path()).mkpath(QStringLiteral("fake/22x22/actions"));
+        QFile index(themes.filePath(QStringLiteral("fake/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=fake\nDirectories=22x22/actions\n\n"
+                    "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n");
+        index.close();
+        QImage red(22, 22, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        for (const char* name : {"document-open", "document-save", "edit-find"})
+            QVERIFY(red.save(themes.filePath(QStringLiteral("fake/22x22/actions/%1.png").arg(name))));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("fake"));
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeName(themeName);
+            QIcon::setThemeSearchPaths(searchPaths);
+        });
+        QVERIFY(QIcon::hasThemeIcon(QStringLiteral("document-open")));
+
+        WindowUnderTest test;
+        const std::pair<const char*, TMainIcon> actions[] = {
+            {"ActOpenFile", TMainIcon::Open}, {"ActSaveFile", TMainIcon::Save}, {"ActSearch", TMainIcon::Find}};
+        for (const auto& [name, icon] : actions)
+            QCOMPARE(test.Action(name)->icon().pixmap(22).toImage(), MainIcon(icon).pixmap(22).toImage());
     }
 
     // Every menu item has its letter with Alt, unique in its menu, in both shipped

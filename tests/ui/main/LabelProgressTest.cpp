@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QtTest>
 
 using namespace nomenta;
@@ -87,6 +88,17 @@ private slots:
         QVERIFY(panel.CountLabel()->text().isEmpty());
         QVERIFY(panel.Bar()->toolTip().isEmpty());
         QCOMPARE(panel.Bar()->value(), 0);
+    }
+
+    // The hidden panel leaves its picture to the first show.
+    void theIconHasItsPictureOnceThePanelIsShown() {
+        TLabelCounterPanel panel(1);
+        QVERIFY(panel.Icon()->pixmap().isNull());
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(!panel.Icon()->pixmap().isNull());
+        QCOMPARE(panel.Icon()->pixmap().toImage(),
+                 panel.style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16).toImage());
     }
 
     void theOverallBarNeverClaimsAllDoneEarly() {

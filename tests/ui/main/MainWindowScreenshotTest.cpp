@@ -168,7 +168,7 @@ private slots:
         sheet.fill(QColor(0xf4, 0xf5, 0xf7));
         QPainter painter(&sheet);
         for (int i = 0; i < count; ++i) {
-            const QIcon icon = DrawnMainIcon(static_cast<TMainIcon>(i));
+            const QIcon icon = MainIcon(static_cast<TMainIcon>(i));
             int y = 8;
             for (int size : sizes) {
                 painter.drawPixmap(8 + i * 56 + (48 - size) / 2, y, icon.pixmap(size, size));
