@@ -14,7 +14,6 @@ namespace nomenta {
 
 int RunProgram(int& argc, char** argv, const std::function<void(QWidget& mainWindow)>& whenShown) {
     QApplication app(argc, argv);
-    InstallApplicationIcon();
     // Ties the windows to the desktop's menu entry (its icon and name in task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvanex.TouchscreenNomenta"));
 
@@ -24,6 +23,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(QWidget& mainWin
         StartLocalisation(localisation, PlatformLocalisationEnvironment([] { return InstalledFontFamilies(); }));
     if (!failure.empty()) {
         // No window of the program exists yet, so the platform's plain box says it.
+        InstallApplicationIcon();
         QMessageBox::warning(nullptr, QStringLiteral("Touchscreen Nomenta"), QString::fromStdString(failure),
                              QMessageBox::Ok);
     }

@@ -113,8 +113,6 @@ QString CaptionVersionText(const QString& fileVersion) {
 TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(parent), localisation_(localisation) {
     setObjectName(QStringLiteral("frmMain"));
     resize(1390, 671);
-    // The main window is the program: its icon is every window's.
-    InstallApplicationIcon();
 
     settings_ = std::make_unique<TMainSettings>(TMainSettings::DefaultPath(PathText(ProgramName())));
     dataFolder_ = PathText(nomenta::DataFolder());
@@ -385,6 +383,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
     RestoreGridFocus();
     // Posted, so that the new document and Getting Started come once the window is on screen.
     QMetaObject::invokeMethod(this, &TfrmMain::StartMessage, Qt::QueuedConnection);
+    // The main window is the program: its icon is every window's. Given once the window
+    // is on screen: on X11 a window's icon goes to the server in all seven sizes, read
+    // and sent before the window could map, and the first frame shows none of them.
+    QMetaObject::invokeMethod(
+        qApp, [] { InstallApplicationIcon(); }, Qt::QueuedConnection);
     UpdateProductText();
 }
 
