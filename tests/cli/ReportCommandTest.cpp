@@ -117,6 +117,7 @@ TEST_P(ReportCommandUsageTest, RefusesWithoutWriting) {
     EXPECT_NE(err_.str().find(GetParam().Message), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(folder_ / "out.pdf"));
     EXPECT_FALSE(fs::exists(folder_ / "out.doc"));
+    EXPECT_FALSE(fs::exists(folder_ / "out.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{{"DOC", "out.pdf", "--pages"}, ExitUsage, "unknown option"},
                     TUsageCase{{"missing.mtl", "out.pdf"}, ExitUsage, "missing.mtl"},
                     TUsageCase{{"NOTDOC", "out.pdf"}, ExitNotADocument, ""},
-                    // Outputs are no KAV category: a report without rows.
-                    TUsageCase{{"DOC", "out.pdf", "--categories", "6"}, ExitEmptyReport, "hold no labels"}));
+                    // Outputs are no KAV category: a report without rows (in a format every
+                    // build writes).
+                    TUsageCase{{"DOC", "out.txt", "--categories", "6"}, ExitEmptyReport, "hold no labels"}));
 
 TEST_F(ReportCommandTest, AReportWithoutRowsLeavesAnExistingFileAlone) {
     // A document without labels: every category of its family is empty.
@@ -139,7 +141,7 @@ TEST_F(ReportCommandTest, AReportWithoutRowsLeavesAnExistingFileAlone) {
     empty.SetPanelFamily(pfDLNX);
     const std::string document = PathOf("empty.mtl");
     empty.SaveToFile(document);
-    for (const char* name : {"old.pdf", "old.csv"}) {
+    for (const char* name : {"old.rtf", "old.csv"}) {
         const std::string target = PathOf(name);
         const std::string old = "old";
         ASSERT_TRUE(
