@@ -176,9 +176,18 @@ std::optional<TLabelCategory> CategoryOfName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string DefaultLabelText(const TLocalisation& localisation, TLabelCategory category, int number) {
+std::string DefaultLabelWord(const TLocalisation& localisation, TLabelCategory category) {
     const auto& info = CategoryInfo(category);
-    std::string text = localisation.GetLabelLangText(info.WordTextId, info.EnglishWord);
+    return localisation.GetLabelLangText(info.WordTextId, info.EnglishWord);
+}
+
+std::string DefaultLabelText(const TLocalisation& localisation, TLabelCategory category, int number) {
+    return DefaultLabelText(DefaultLabelWord(localisation, category), category, number);
+}
+
+std::string DefaultLabelText(const std::string& word, TLabelCategory category, int number) {
+    const auto& info = CategoryInfo(category);
+    std::string text = word;
     if (info.Format != TNumberFormat::None) {
         text += ' ';
         text += FormattedNumber(info.Format, number);

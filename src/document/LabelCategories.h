@@ -105,6 +105,12 @@ std::optional<TLabelCategory> CategoryOfName(std::string_view name);
 // English word as default), a blank and the formatted number; the site name is the
 // word alone. 8-bit text in the label code page.
 std::string DefaultLabelText(const TLocalisation& localisation, TLabelCategory category, int number);
+// The same from the category's word already looked up (DefaultLabelWord): a category's
+// hundreds of labels share one lookup and one conversion to the code page.
+std::string DefaultLabelText(const std::string& word, TLabelCategory category, int number);
+// The category's word from the label-language file (the English word as default), in
+// the label code page.
+std::string DefaultLabelWord(const TLocalisation& localisation, TLabelCategory category);
 // The same with the English word.
 std::u16string EnglishLabelText(TLabelCategory category, int number);
 

@@ -65,10 +65,11 @@ void TMTDataFile::FillCategory(TLabelCategory category, int count) {
     list.Clear();
     // The site name is numbered after the DL/NX areas.
     const int firstNumber = category == C::DLNXSiteName ? static_cast<int>(List(C::DLNXArea).Count()) + 1 : 1;
+    const std::string word = DefaultLabelWord(localisation_, category);
     for (int n = 0; n < count; ++n) {
         auto label = list.NewLabel();
         label->Number = firstNumber + n;
-        label->DefaultName = DefaultLabelText(localisation_, category, firstNumber + n);
+        label->DefaultName = DefaultLabelText(word, category, firstNumber + n);
         TQZLabel& added = list.Add(std::move(label));
         list.RaiseLabelAdded(this, added);
     }
@@ -101,8 +102,9 @@ void TMTDataFile::FillWithEnglishNames() {
 void TMTDataFile::RelocaliseDefaults() {
     for (const auto& info : LabelCategories()) {
         TQZLabelList& list = List(info.Category);
+        const std::string word = DefaultLabelWord(localisation_, info.Category);
         for (std::size_t i = 0; i < list.Count(); ++i)
-            list.Items(i).DefaultName = DefaultLabelText(localisation_, info.Category, static_cast<int>(i) + 1);
+            list.Items(i).DefaultName = DefaultLabelText(word, info.Category, static_cast<int>(i) + 1);
     }
 }
 
