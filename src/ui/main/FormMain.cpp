@@ -144,11 +144,6 @@ TfrmMain::TfrmMain(TLocalisation& localisation, QWidget* parent) : QMainWindow(p
     UpdateGridContext();
 
     document_ = std::make_unique<TMTDataFile>(localisation_);
-    checkPanel_ = new TLabelCheckPanel(localisation_, *document_, this);
-    addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
-    checkPanel_->hide();
-    connect(checkPanel_, &TLabelCheckPanel::LabelChosen, this, &TfrmMain::GoToLabel);
-    connect(checkPanel_, &TLabelCheckPanel::ClosedByKeyboard, this, &TfrmMain::ReturnFocusToGrid);
     ConnectDocument();
     BeginRebuild();
     {
@@ -275,11 +270,12 @@ void TfrmMain::ConnectActions() {
     connect(a.ActCheckLabels, &QAction::triggered, this, [this] {
         // A name still being typed is part of what is checked.
         CommitEdits();
-        const bool opening = checkPanel_->isHidden();
-        checkPanel_->ShowAndFocus();
+        TLabelCheckPanel& panel = CheckPanel();
+        const bool opening = panel.isHidden();
+        panel.ShowAndFocus();
         // A third of the window, so that a few findings show without scrolling.
         if (opening)
-            resizeDocks({checkPanel_}, {std::max(height() / 3, 160)}, Qt::Vertical);
+            resizeDocks({&panel}, {std::max(height() / 3, 160)}, Qt::Vertical);
     });
     connect(a.ActUndo, &QAction::triggered, this, &TfrmMain::Undo);
     connect(a.ActRedo, &QAction::triggered, this, &TfrmMain::Redo);
@@ -389,6 +385,18 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(
         qApp, [] { InstallApplicationIcon(); }, Qt::QueuedConnection);
     UpdateProductText();
+}
+
+TLabelCheckPanel& TfrmMain::CheckPanel() {
+    // Made when first asked for: the start has no use for a hidden panel and its list.
+    if (!checkPanel_) {
+        checkPanel_ = new TLabelCheckPanel(localisation_, *document_, this);
+        addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
+        checkPanel_->hide();
+        connect(checkPanel_, &TLabelCheckPanel::LabelChosen, this, &TfrmMain::GoToLabel);
+        connect(checkPanel_, &TLabelCheckPanel::ClosedByKeyboard, this, &TfrmMain::ReturnFocusToGrid);
+    }
+    return *checkPanel_;
 }
 
 void TfrmMain::setVisible(bool visible) {

@@ -141,7 +141,8 @@ public:
     // The search over every tab with its history.
     TMainSearch& Search() const { return *search_; }
     // The Check Labels panel (hidden until Edit > Check Labels).
-    TLabelCheckPanel& CheckPanel() const { return *checkPanel_; }
+    // The label check's panel, made when first asked for.
+    TLabelCheckPanel& CheckPanel();
     // Goes to a label of the document's family as a search hit does: its tab becomes the
     // active one and its row the focused one, with the label editor open on its name.
     // Nothing for a label that is not there (the document changed since it was named).
