@@ -16,6 +16,14 @@ package=${packages[0]}
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
 echo "depends: $(dpkg-deb -f "$package" Depends)"
 [ -n "$(dpkg-deb -f "$package" Depends)" ] || { echo "the package names no dependencies"; exit 1; }
+# The libraries the programs load when they first write a PDF or a workbook are not
+# linked, so dpkg-shlibdeps cannot see them: the package names the packages that hold them.
+loaded=$(sed -n 's/^NOMENTA_LOADED_LIBRARIES:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' ' ')
+for soname in $loaded; do
+    owner=$(dpkg-query -S "*/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
+    [ -n "$owner" ] || { echo "no package here holds $soname"; exit 1; }
+    [[ ", $(dpkg-deb -f "$package" Depends)," == *", $owner"[\ ,]* ]] || { echo "the package does not depend on $owner ($soname)"; exit 1; }
+done
 # A Chinese interface needs Qt's translations for Qt's own dialogs.
 echo "recommends: $(dpkg-deb -f "$package" Recommends)"
 [[ "$(dpkg-deb -f "$package" Recommends)" == *qt6-translations-l10n* ]] || { echo "Qt's translations are not recommended"; exit 1; }
@@ -66,4 +74,11 @@ cp "$languages/ENU_Orvanex.lan" "$languages/Chinese.lan"
 english=$(run swapped "$installed" text --label 5)
 [ "$chinese" != "$english" ] || { echo "the installed language files are not the ones read"; exit 1; }
 [ "$english" = "$(run english "$built" text 5)" ] || { echo "unexpected text '$english'"; exit 1; }
+# The installed tool finds the libraries it loads for a PDF and a workbook.
+if [ -n "$loaded" ]; then
+    run installed "$installed" report "$work/doc.mtl" "$work/report.pdf" >/dev/null
+    [ "$(head -c 4 "$work/report.pdf")" = "%PDF" ] || { echo "the installed tool wrote no PDF"; exit 1; }
+    run installed "$installed" names "$work/doc.mtl" --export "$work/names.xlsx" >/dev/null
+    run installed "$installed" names "$work/doc2.mtl" --import "$work/names.xlsx" >/dev/null
+fi
 echo "installed tool: $(echo $built_files | wc -w) identical label files, installed languages read"

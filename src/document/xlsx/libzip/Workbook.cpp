@@ -5,6 +5,7 @@
 
 #include "document/xlsx/Xstring.h"
 
+#include "base/LibraryFunctions.h"
 #include "platform/Files.h"
 
 #include <expat.h>
@@ -27,11 +28,38 @@ namespace nomenta::xlsx {
 
 namespace {
 
+// libzip and libxlsxwriter are loaded when the first workbook is read or written, not
+// with the program. (Expat is loaded with the fonts anyway.)
+// clang-format off
+#define NOMENTA_ZIP_FUNCTIONS(F) \
+    F(zip_discard) F(zip_error_fini) F(zip_error_init) F(zip_error_strerror) F(zip_fclose) \
+    F(zip_file_strerror) F(zip_fopen_index) F(zip_fread) F(zip_name_locate) F(zip_open_from_source) \
+    F(zip_source_buffer_create) F(zip_source_free) F(zip_strerror)
+// clang-format on
+struct TZipFunctions {
+    NOMENTA_ZIP_FUNCTIONS(NOMENTA_LIBRARY_FUNCTION)
+    static void Bind(TLibraryBinder& bind, TZipFunctions& f) { NOMENTA_ZIP_FUNCTIONS(NOMENTA_BIND_FUNCTION) }
+};
+
+// clang-format off
+#define NOMENTA_XLSXWRITER_FUNCTIONS(F) \
+    F(format_set_bold) F(lxw_strerror) F(workbook_add_format) F(workbook_add_worksheet) \
+    F(workbook_close) F(workbook_new_opt) F(worksheet_set_column) F(worksheet_write_number) \
+    F(worksheet_write_string)
+// clang-format on
+struct TXlsxwriterFunctions {
+    NOMENTA_XLSXWRITER_FUNCTIONS(NOMENTA_LIBRARY_FUNCTION)
+    static void Bind(TLibraryBinder& bind, TXlsxwriterFunctions& f) {
+        NOMENTA_XLSXWRITER_FUNCTIONS(NOMENTA_BIND_FUNCTION)
+    }
+};
+
 // ---------------------------------------------------------------------------------
 // Reading
 
 struct TZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    const TZipFunctions* Libzip = nullptr;
+    void operator()(zip_t* archive) const { Libzip->zip_discard(archive); }
 };
 using TZip = std::unique_ptr<zip_t, TZipCloser>;
 
@@ -130,32 +158,32 @@ private:
 
 // Streams the part through the reader. False with error when the part is missing
 // (only when required), damaged, too large or refused by the reader.
-bool ParsePart(zip_t* archive, const std::string& name, TPartReader& reader, bool required, bool& found,
-               std::string& error) {
+bool ParsePart(const TZipFunctions& libzip, zip_t* archive, const std::string& name, TPartReader& reader, bool required,
+               bool& found, std::string& error) {
     found = false;
     if (!reader.Parser()) {
         error = "out of memory";
         return false;
     }
-    const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    const zip_int64_t index = libzip.zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) {
         if (required)
             error = "the workbook has no part " + name;
         return !required;
     }
     found = true;
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* file = libzip.zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
-        error = "the workbook's part " + name + " cannot be unpacked: " + zip_strerror(archive);
+        error = "the workbook's part " + name + " cannot be unpacked: " + libzip.zip_strerror(archive);
         return false;
     }
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, libzip.zip_fclose);
     std::array<char, 64 * 1024> buffer;
     std::size_t total = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+        const zip_int64_t read = libzip.zip_fread(file, buffer.data(), buffer.size());
         if (read < 0) {
-            error = "the workbook's part " + name + " is damaged: " + zip_file_strerror(file);
+            error = "the workbook's part " + name + " is damaged: " + libzip.zip_file_strerror(file);
             return false;
         }
         total += static_cast<std::size_t>(read);
@@ -494,11 +522,11 @@ std::optional<TRelationship> FindRelationship(const std::vector<TRelationship>& 
 }
 
 // The relationships of part; an absent relationships part gives none.
-bool ReadRelationships(zip_t* archive, const std::string& part, std::vector<TRelationship>& relationships,
-                       std::string& error) {
+bool ReadRelationships(const TZipFunctions& libzip, zip_t* archive, const std::string& part,
+                       std::vector<TRelationship>& relationships, std::string& error) {
     TRelationshipsReader reader;
     bool found = false;
-    if (!ParsePart(archive, RelationshipsPartOf(part), reader, false, found, error))
+    if (!ParsePart(libzip, archive, RelationshipsPartOf(part), reader, false, found, error))
         return false;
     relationships = std::move(reader.Relationships);
     return true;
@@ -518,41 +546,45 @@ bool ReadFirstSheet(std::span<const std::uint8_t> bytes, std::size_t keptColumns
         error = "not an .xlsx workbook: the file is empty";
         return false;
     }
+    const TZipFunctions* loaded = LibraryFunctions<TZipFunctions>(NOMENTA_ZIP_LIBRARY, error);
+    if (loaded == nullptr)
+        return false;
+    const TZipFunctions& libzip = *loaded;
     zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+    libzip.zip_error_init(&zipError);
+    zip_source_t* source = libzip.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
     if (!source) {
-        error = std::string("the workbook cannot be read: ") + zip_error_strerror(&zipError);
-        zip_error_fini(&zipError);
+        error = std::string("the workbook cannot be read: ") + libzip.zip_error_strerror(&zipError);
+        libzip.zip_error_fini(&zipError);
         return false;
     }
-    TZip archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    TZip archive(libzip.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError), TZipCloser{&libzip});
     if (!archive) {
-        error = std::string("not an .xlsx workbook: ") + zip_error_strerror(&zipError);
-        zip_source_free(source);
-        zip_error_fini(&zipError);
+        error = std::string("not an .xlsx workbook: ") + libzip.zip_error_strerror(&zipError);
+        libzip.zip_source_free(source);
+        libzip.zip_error_fini(&zipError);
         return false;
     }
-    zip_error_fini(&zipError);
+    libzip.zip_error_fini(&zipError);
 
     // The package names its main part; a package without that note is taken to
     // keep it where every spreadsheet program does.
     std::vector<TRelationship> packageRelationships;
-    if (!ReadRelationships(archive.get(), "", packageRelationships, error))
+    if (!ReadRelationships(libzip, archive.get(), "", packageRelationships, error))
         return false;
     const auto main = FindRelationship(packageRelationships, "/officeDocument");
     const std::string workbookPart = main ? ResolveTarget("", main->Target) : "xl/workbook.xml";
 
     TWorkbookReader workbook;
     bool found = false;
-    if (!ParsePart(archive.get(), workbookPart, workbook, true, found, error))
+    if (!ParsePart(libzip, archive.get(), workbookPart, workbook, true, found, error))
         return false;
     if (!workbook.FirstSheetId || workbook.FirstSheetId->empty()) {
         error = "the workbook has no sheet";
         return false;
     }
     std::vector<TRelationship> workbookRelationships;
-    if (!ReadRelationships(archive.get(), workbookPart, workbookRelationships, error))
+    if (!ReadRelationships(libzip, archive.get(), workbookPart, workbookRelationships, error))
         return false;
     const auto sheet = FindRelationship(workbookRelationships, {}, *workbook.FirstSheetId);
     if (!sheet) {
@@ -562,11 +594,11 @@ bool ReadFirstSheet(std::span<const std::uint8_t> bytes, std::size_t keptColumns
 
     TSharedStringsReader shared;
     if (const auto strings = FindRelationship(workbookRelationships, "/sharedStrings"))
-        if (!ParsePart(archive.get(), ResolveTarget(workbookPart, strings->Target), shared, true, found, error))
+        if (!ParsePart(libzip, archive.get(), ResolveTarget(workbookPart, strings->Target), shared, true, found, error))
             return false;
 
     TSheetReader reader(shared.Strings, keptColumns, rows);
-    if (!ParsePart(archive.get(), ResolveTarget(workbookPart, sheet->Target), reader, true, found, error)) {
+    if (!ParsePart(libzip, archive.get(), ResolveTarget(workbookPart, sheet->Target), reader, true, found, error)) {
         rows.clear();
         return false;
     }
@@ -579,6 +611,10 @@ bool ReadFirstSheet(std::span<const std::uint8_t> bytes, std::size_t keptColumns
 bool WriteWorkbook(std::string_view sheetName, const std::vector<std::vector<TCell>>& rows,
                    const std::vector<double>& columnWidths, std::vector<std::uint8_t>& bytes, std::string& error) {
     bytes.clear();
+    const TXlsxwriterFunctions* loaded = LibraryFunctions<TXlsxwriterFunctions>(NOMENTA_XLSXWRITER_LIBRARY, error);
+    if (loaded == nullptr)
+        return false;
+    const TXlsxwriterFunctions& xlsxwriter = *loaded;
     // The library writes to a file only: a private one in the temporary folder, read
     // back and removed, so that the caller replaces its file in one step.
     std::error_code ec;
@@ -602,20 +638,20 @@ bool WriteWorkbook(std::string_view sheetName, const std::vector<std::vector<TCe
     options.constant_memory = LXW_FALSE;
     options.tmpdir = nullptr;
     options.use_zip64 = LXW_FALSE;
-    lxw_workbook* workbook = workbook_new_opt(temporary.string().c_str(), &options);
+    lxw_workbook* workbook = xlsxwriter.workbook_new_opt(temporary.string().c_str(), &options);
     if (!workbook) {
         error = "the workbook cannot be made";
         return false;
     }
     const std::string name(sheetName);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
-    lxw_format* bold = workbook_add_format(workbook);
+    lxw_worksheet* sheet = xlsxwriter.workbook_add_worksheet(workbook, name.c_str());
+    lxw_format* bold = xlsxwriter.workbook_add_format(workbook);
     lxw_error failed = sheet && bold ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     if (bold)
-        format_set_bold(bold);
+        xlsxwriter.format_set_bold(bold);
     for (std::size_t c = 0; c < columnWidths.size() && !failed; ++c)
-        failed =
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidths[c], nullptr);
+        failed = xlsxwriter.worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                                 columnWidths[c], nullptr);
     for (std::size_t r = 0; r < rows.size() && !failed; ++r) {
         lxw_format* format = r == 0 ? bold : nullptr;
         for (std::size_t c = 0; c < rows[r].size() && !failed; ++c) {
@@ -627,20 +663,22 @@ bool WriteWorkbook(std::string_view sheetName, const std::vector<std::vector<TCe
                 const auto [end, ec2] =
                     std::from_chars(cell.Value.data(), cell.Value.data() + cell.Value.size(), number);
                 failed = ec2 == std::errc() && end == cell.Value.data() + cell.Value.size()
-                             ? worksheet_write_number(sheet, row, column, number, format)
-                             : worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(), format);
+                             ? xlsxwriter.worksheet_write_number(sheet, row, column, number, format)
+                             : xlsxwriter.worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(),
+                                                                 format);
             } else if (!cell.Value.empty()) {
                 // The library escapes control characters but leaves a text that looks like
                 // an escape ("_x0041_") as it is, which every reader then takes for "A":
                 // the text goes to it escaped already, and it finds nothing left to escape.
-                failed = worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(), format);
+                failed =
+                    xlsxwriter.worksheet_write_string(sheet, row, column, EncodeXstring(cell.Value).c_str(), format);
             }
         }
     }
     // Closing writes the file and frees the workbook, also after a failure above.
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = xlsxwriter.workbook_close(workbook);
     if (failed || closed) {
-        error = std::string("the workbook cannot be written: ") + lxw_strerror(failed ? failed : closed);
+        error = std::string("the workbook cannot be written: ") + xlsxwriter.lxw_strerror(failed ? failed : closed);
         return false;
     }
     return platform::ReadWholeFile(temporary.string(), bytes, &error);

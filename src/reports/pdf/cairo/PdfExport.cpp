@@ -5,6 +5,8 @@
 
 #include "document/FileError.h"
 
+#include "base/LibraryFunctions.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -14,6 +16,21 @@
 namespace nomenta {
 
 namespace {
+
+// Cairo is loaded when the first PDF is written, not with the program.
+// clang-format off
+#define NOMENTA_CAIRO_FUNCTIONS(F) \
+    F(cairo_arc) F(cairo_clip) F(cairo_create) F(cairo_destroy) F(cairo_fill) F(cairo_font_extents) \
+    F(cairo_line_to) F(cairo_move_to) F(cairo_new_sub_path) F(cairo_pdf_surface_create_for_stream) \
+    F(cairo_pdf_surface_set_metadata) F(cairo_rectangle) F(cairo_restore) F(cairo_save) F(cairo_scale) \
+    F(cairo_select_font_face) F(cairo_set_font_size) F(cairo_set_line_width) F(cairo_set_source_rgb) \
+    F(cairo_show_page) F(cairo_show_text) F(cairo_status) F(cairo_status_to_string) F(cairo_stroke) \
+    F(cairo_surface_destroy) F(cairo_surface_finish) F(cairo_surface_status) F(cairo_text_extents)
+// clang-format on
+struct TCairoFunctions {
+    NOMENTA_CAIRO_FUNCTIONS(NOMENTA_LIBRARY_FUNCTION)
+    static void Bind(TLibraryBinder& bind, TCairoFunctions& f) { NOMENTA_CAIRO_FUNCTIONS(NOMENTA_BIND_FUNCTION) }
+};
 
 constexpr double kPointsPerMillimetre = 72 / 25.4;
 
@@ -30,89 +47,90 @@ cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int le
 }
 
 struct TCairoDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    const TCairoFunctions* Cairo = nullptr;
+    void operator()(cairo_t* cr) const { Cairo->cairo_destroy(cr); }
+    void operator()(cairo_surface_t* surface) const { Cairo->cairo_surface_destroy(surface); }
 };
 
-void SetColour(cairo_t* cr, const TColour& colour) {
-    cairo_set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
+void SetColour(const TCairoFunctions& cairo, cairo_t* cr, const TColour& colour) {
+    cairo.cairo_set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
 }
 
-void DrawText(cairo_t* cr, const std::string& family, const TPageItem& item) {
+void DrawText(const TCairoFunctions& cairo, cairo_t* cr, const std::string& family, const TPageItem& item) {
     if (item.Text.empty())
         return;
-    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           item.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, item.FontPoints / kPointsPerMillimetre);
+    cairo.cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                 item.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo.cairo_set_font_size(cr, item.FontPoints / kPointsPerMillimetre);
     cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
+    cairo.cairo_font_extents(cr, &font);
     cairo_text_extents_t text;
-    cairo_text_extents(cr, item.Text.c_str(), &text);
+    cairo.cairo_text_extents(cr, item.Text.c_str(), &text);
     double x = item.Box.Left;
     if (item.Align == TTextAlign::Centre)
         x += (item.Box.Width - text.x_advance) / 2;
     else if (item.Align == TTextAlign::Right)
         x += item.Box.Width - text.x_advance;
     const double baseline = item.Box.Top + (item.Box.Height - (font.ascent + font.descent)) / 2 + font.ascent;
-    cairo_save(cr);
+    cairo.cairo_save(cr);
     if (item.ClipToColumn) {
-        cairo_rectangle(cr, item.Box.Left, item.Box.Top - item.Box.Height, item.Box.Width, 3 * item.Box.Height);
-        cairo_clip(cr);
+        cairo.cairo_rectangle(cr, item.Box.Left, item.Box.Top - item.Box.Height, item.Box.Width, 3 * item.Box.Height);
+        cairo.cairo_clip(cr);
     }
-    SetColour(cr, item.Colour);
-    cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, item.Text.c_str());
-    cairo_restore(cr);
+    SetColour(cairo, cr, item.Colour);
+    cairo.cairo_move_to(cr, x, baseline);
+    cairo.cairo_show_text(cr, item.Text.c_str());
+    cairo.cairo_restore(cr);
 }
 
 // The company's mark: its name in a framed box, drawn to the box's size.
-void DrawLogo(cairo_t* cr, const std::string& family, const TBox& box) {
+void DrawLogo(const TCairoFunctions& cairo, cairo_t* cr, const std::string& family, const TBox& box) {
     const TColour blue{0, 51, 153};
-    SetColour(cr, blue);
-    cairo_set_line_width(cr, 0.35);
-    cairo_rectangle(cr, box.Left, box.Top, box.Width, box.Height);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, box.Left, box.Top, box.Height, box.Height);
-    cairo_fill(cr);
+    SetColour(cairo, cr, blue);
+    cairo.cairo_set_line_width(cr, 0.35);
+    cairo.cairo_rectangle(cr, box.Left, box.Top, box.Width, box.Height);
+    cairo.cairo_stroke(cr);
+    cairo.cairo_rectangle(cr, box.Left, box.Top, box.Height, box.Height);
+    cairo.cairo_fill(cr);
     const char* name = "ORVANEX SECURITY SYSTEMS";
-    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, box.Height * 0.55);
+    cairo.cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo.cairo_set_font_size(cr, box.Height * 0.55);
     cairo_text_extents_t text;
-    cairo_text_extents(cr, name, &text);
+    cairo.cairo_text_extents(cr, name, &text);
     const double room = box.Width - box.Height - 2;
     if (text.x_advance > room)
-        cairo_set_font_size(cr, box.Height * 0.55 * room / text.x_advance);
-    cairo_text_extents(cr, name, &text);
-    cairo_move_to(cr, box.Left + box.Height + 1 + (room - text.x_advance) / 2,
-                  box.Top + box.Height / 2 - text.y_bearing - text.height / 2);
-    cairo_show_text(cr, name);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo.cairo_set_font_size(cr, box.Height * 0.55 * room / text.x_advance);
+    cairo.cairo_text_extents(cr, name, &text);
+    cairo.cairo_move_to(cr, box.Left + box.Height + 1 + (room - text.x_advance) / 2,
+                        box.Top + box.Height / 2 - text.y_bearing - text.height / 2);
+    cairo.cairo_show_text(cr, name);
+    cairo.cairo_set_source_rgb(cr, 1, 1, 1);
     // The text leaves the current point at its end: the ring starts a path of its own.
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, box.Left + box.Height / 2, box.Top + box.Height / 2, box.Height * 0.28, 0, 6.2832);
-    cairo_set_line_width(cr, box.Height * 0.12);
-    cairo_stroke(cr);
+    cairo.cairo_new_sub_path(cr);
+    cairo.cairo_arc(cr, box.Left + box.Height / 2, box.Top + box.Height / 2, box.Height * 0.28, 0, 6.2832);
+    cairo.cairo_set_line_width(cr, box.Height * 0.12);
+    cairo.cairo_stroke(cr);
 }
 
-void DrawItem(cairo_t* cr, const std::string& family, const TPageItem& item) {
+void DrawItem(const TCairoFunctions& cairo, cairo_t* cr, const std::string& family, const TPageItem& item) {
     switch (item.Kind) {
     case TItemKind::Text:
-        DrawText(cr, family, item);
+        DrawText(cairo, cr, family, item);
         break;
     case TItemKind::Line:
-        SetColour(cr, item.Colour);
-        cairo_set_line_width(cr, item.LineWidth);
-        cairo_move_to(cr, item.Box.Left, item.Box.Top + item.LineWidth / 2);
-        cairo_line_to(cr, item.Box.Left + item.Box.Width, item.Box.Top + item.LineWidth / 2);
-        cairo_stroke(cr);
+        SetColour(cairo, cr, item.Colour);
+        cairo.cairo_set_line_width(cr, item.LineWidth);
+        cairo.cairo_move_to(cr, item.Box.Left, item.Box.Top + item.LineWidth / 2);
+        cairo.cairo_line_to(cr, item.Box.Left + item.Box.Width, item.Box.Top + item.LineWidth / 2);
+        cairo.cairo_stroke(cr);
         break;
     case TItemKind::FillRect:
-        SetColour(cr, item.Colour);
-        cairo_rectangle(cr, item.Box.Left, item.Box.Top, item.Box.Width, item.Box.Height);
-        cairo_fill(cr);
+        SetColour(cairo, cr, item.Colour);
+        cairo.cairo_rectangle(cr, item.Box.Left, item.Box.Top, item.Box.Width, item.Box.Height);
+        cairo.cairo_fill(cr);
         break;
     case TItemKind::Logo:
-        DrawLogo(cr, family, item.Box);
+        DrawLogo(cairo, cr, family, item.Box);
         break;
     }
 }
@@ -126,27 +144,34 @@ bool PdfSupported() {
 bool PdfExport(const TReportLayout& layout, const std::string& fontFamily, std::vector<std::uint8_t>& pdf,
                std::string& error) {
     pdf.clear();
-    std::unique_ptr<cairo_surface_t, TCairoDeleter> surface(cairo_pdf_surface_create_for_stream(
-        Collect, &pdf, layout.PageWidth * kPointsPerMillimetre, layout.PageHeight * kPointsPerMillimetre));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Label report");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Touchscreen Nomenta");
+    const TCairoFunctions* loaded = LibraryFunctions<TCairoFunctions>(NOMENTA_CAIRO_LIBRARY, error);
+    if (loaded == nullptr)
+        return false;
+    const TCairoFunctions& cairo = *loaded;
+    std::unique_ptr<cairo_surface_t, TCairoDeleter> surface(
+        cairo.cairo_pdf_surface_create_for_stream(Collect, &pdf, layout.PageWidth * kPointsPerMillimetre,
+                                                  layout.PageHeight * kPointsPerMillimetre),
+        TCairoDeleter{&cairo});
+    cairo.cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Label report");
+    cairo.cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Touchscreen Nomenta");
     {
-        std::unique_ptr<cairo_t, TCairoDeleter> cr(cairo_create(surface.get()));
-        cairo_scale(cr.get(), kPointsPerMillimetre, kPointsPerMillimetre);
+        std::unique_ptr<cairo_t, TCairoDeleter> cr(cairo.cairo_create(surface.get()), TCairoDeleter{&cairo});
+        cairo.cairo_scale(cr.get(), kPointsPerMillimetre, kPointsPerMillimetre);
         for (const TReportPage& page : layout.Pages) {
             for (const TReportBand& band : page.Bands)
                 for (const TPageItem& item : band.Items)
-                    DrawItem(cr.get(), fontFamily, item);
-            cairo_show_page(cr.get());
+                    DrawItem(cairo, cr.get(), fontFamily, item);
+            cairo.cairo_show_page(cr.get());
         }
-        if (const cairo_status_t status = cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) {
-            error = status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo_status_to_string(status);
+        if (const cairo_status_t status = cairo.cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) {
+            error =
+                status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo.cairo_status_to_string(status);
             return false;
         }
     }
-    cairo_surface_finish(surface.get());
-    if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {
-        error = status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo_status_to_string(status);
+    cairo.cairo_surface_finish(surface.get());
+    if (const cairo_status_t status = cairo.cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {
+        error = status == CAIRO_STATUS_NO_MEMORY ? std::string(kNotEnoughMemory) : cairo.cairo_status_to_string(status);
         return false;
     }
     return true;
