@@ -1,5 +1,7 @@
 #include "base/LibraryFunctions.h"
 
+#include "support/SystemLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,11 +10,7 @@
 namespace nomenta {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSystemLibrary = "msvcrt.dll";
-#else
-constexpr const char* kSystemLibrary = "libc.so.6";
-#endif
+using testsupport::kSystemLibrary;
 
 // Each table type is loaded once per process, so every test has a type of its own.
 #define NOMENTA_STRING_FUNCTIONS(F) F(strlen) F(strncmp)

@@ -1,18 +1,17 @@
 #include "platform/SharedLibraries.h"
 
+#include "support/SystemLibrary.h"
+
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace nomenta::platform {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSystemLibrary = "msvcrt.dll";
-#else
-constexpr const char* kSystemLibrary = "libc.so.6";
-#endif
+using testsupport::kSystemLibrary;
 
 TEST(SharedLibrariesTest, LoadsALibraryOnceAndFindsItsFunctions) {
     std::string error;
