@@ -202,13 +202,15 @@ std::vector<TLanguageUpgradeStep> UpgradeShippedLanguages(const std::string& lan
         TBytes shippedBytes;
         if (!ReadFile(shippedPath, shippedBytes))
             continue;
-        const std::optional<TParsedLanguage> shipped = Parse(shippedBytes);
-        if (!shipped)
-            continue;
+        // A shipped file the record knows has been dealt with: the usual start ends here,
+        // without parsing it.
         const std::string shippedHash = HashOf(shippedBytes);
         const auto known = record.find(name);
         const TRecordEntry* before = known != record.end() ? &known->second : nullptr;
         if (before && before->Shipped == shippedHash)
+            continue;
+        const std::optional<TParsedLanguage> shipped = Parse(shippedBytes);
+        if (!shipped)
             continue;
         const TRecordEntry installedNow{shippedHash, shippedHash, shipped->Information.TranslationVersion};
 

@@ -404,22 +404,25 @@ void TMemIniStream::ToLines(std::vector<std::string>& lines) const {
 void TMemIniStream::FromLines(const std::vector<std::string>& lines) {
     Clear();
     TSHashedStringList* current = nullptr;
-    for (const std::string& raw : lines) {
-        const std::string_view line = TrimControls(raw);
-        if (line.empty() || line.front() == ';')
-            continue;
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            current = &AddSection(TrimControls(line.substr(1, line.size() - 2)));
-            continue;
-        }
-        if (current == nullptr)
-            continue;
-        const auto separator = line.find(TSHashedStringList::kNameValueSeparator);
-        if (separator == std::string_view::npos)
-            current->Add(std::string(line));
-        else
-            current->Add(KeyLine(TrimControls(line.substr(0, separator)), TrimControls(line.substr(separator + 1))));
+    for (const std::string& raw : lines)
+        ParseLine(raw, current);
+}
+
+void TMemIniStream::ParseLine(std::string_view raw, TSHashedStringList*& current) {
+    const std::string_view line = TrimControls(raw);
+    if (line.empty() || line.front() == ';')
+        return;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        current = &AddSection(TrimControls(line.substr(1, line.size() - 2)));
+        return;
     }
+    if (current == nullptr)
+        return;
+    const auto separator = line.find(TSHashedStringList::kNameValueSeparator);
+    if (separator == std::string_view::npos)
+        current->Add(std::string(line));
+    else
+        current->Add(KeyLine(TrimControls(line.substr(0, separator)), TrimControls(line.substr(separator + 1))));
 }
 
 void TMemIniStream::Load() {
@@ -436,27 +439,23 @@ void TMemIniStream::Load() {
 
     const auto bytes = stream->Span();
     const std::size_t start = std::min(stream->Position(), bytes.size());
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false; // a line has begun (or a line end was seen) since the last push
-    for (std::size_t i = start; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\0')
-            break;
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start);
+    // The text ends at a NUL; lines end at CR, LF or CR LF, and the last one may have no end.
+    text = text.substr(0, text.find('\0'));
+    Clear();
+    TSHashedStringList* current = nullptr;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
             continue;
-        }
-        line += c;
-        pending = true;
+        ParseLine(text.substr(begin, i - begin), current);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        begin = i + 1;
     }
-    if (pending)
-        lines.push_back(std::move(line));
-    FromLines(lines);
+    if (begin < text.size())
+        ParseLine(text.substr(begin), current);
 }
 
 void TMemIniStream::Reload() {

@@ -152,6 +152,8 @@ private:
     const TSHashedStringList* Section(int index) const;
     TSHashedStringList* Section(int index);
     void Load();
+    // One line of the text: a section's start, a key, or a line of the current section.
+    void ParseLine(std::string_view raw, TSHashedStringList*& current);
 
     // The names, in text order, indexed for lookup; sectionLines_ runs parallel to it.
     TSHashedStringList sectionNames_{false};
