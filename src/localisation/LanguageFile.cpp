@@ -219,8 +219,10 @@ void ReadDefaultVersions(const TMemIniStream& store, std::vector<std::string>& l
 
 void ReadDescriptions(const TMemIniStream& store, TLWideStringList& list) {
     list.Clear();
+    // The descriptions are in the system's code page, found once for all of them.
+    const int codePage = SystemCodePage();
     for (auto& line : SectionKeyLines(store, LanguageSection::DescriptionText))
-        list.Add(std::move(line.key), CodePageToWide(line.value, 0));
+        list.Add(std::move(line.key), CodePageToWide(line.value, codePage));
 }
 
 std::string HexOfText(std::u16string_view text) {
@@ -234,19 +236,24 @@ std::string HexOfText(std::u16string_view text) {
 }
 
 std::u16string TextOfHex(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigitValue(hex[i]);
-        const int low = HexDigitValue(hex[i + 1]);
-        if (high < 0 || low < 0)
-            break;
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
+    // Two bytes to a unit, high byte first. The text ends at the first pair of digits
+    // that is not hexadecimal; an odd byte at its end is dropped.
     std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(bytes[i] << 8 | bytes[i + 1]));
+    text.reserve(hex.size() / 4);
+    int high = -1; // the unit's first byte while its second is read
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int first = HexDigitValue(hex[i]);
+        const int second = HexDigitValue(hex[i + 1]);
+        if (first < 0 || second < 0)
+            break;
+        const int byte = first * 16 + second;
+        if (high < 0) {
+            high = byte;
+        } else {
+            text.push_back(static_cast<char16_t>(high << 8 | byte));
+            high = -1;
+        }
+    }
     return text;
 }
 
