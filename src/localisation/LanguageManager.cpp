@@ -119,7 +119,7 @@ bool TLManager::LoadDefaultAndTranslatedFile(const std::string& path, std::strin
             return false;
         TranslatedStream.Assign(DefaultStream.Bytes());
         TranslatedStream.SetPosition(0);
-        ReadTranslated(store, path, nullptr);
+        ReadTranslated(store, path, nullptr, &DefaultTexts);
         return true;
     });
 }
@@ -213,7 +213,8 @@ bool TLManager::ReadDefault(const TMemIniStream& store, const std::string& path,
     return true;
 }
 
-bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage) {
+bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage,
+                               const TLWideStringList* textsOfStore) {
     if (!Whole(store, damage))
         return false;
     // Nothing is taken from a refused file: its block, texts and statuses all wait for
@@ -222,9 +223,13 @@ bool TLManager::ReadTranslated(const TMemIniStream& store, const std::string& pa
     if (!ReadInformation(store, info, nullptr))
         return Refuse(damage, "it has no information block");
     TLWideStringList texts;
-    ReadTexts(store, texts, info);
-    if (!FollowMaster(texts, damage))
-        return false;
+    if (textsOfStore) {
+        texts = *textsOfStore;
+    } else {
+        ReadTexts(store, texts, info);
+        if (!FollowMaster(texts, damage))
+            return false;
+    }
     TranslatedInfo = std::move(info);
     if (state_)
         state_->InformationRead(TranslatedInfo);

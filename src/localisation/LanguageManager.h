@@ -106,7 +106,10 @@ public:
 private:
     // The two sides of a load, from a parsed file.
     bool ReadDefault(const TMemIniStream& store, const std::string& path, std::string* damage);
-    bool ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage);
+    // textsOfStore: the texts already read from this store (its default side), taken
+    // instead of reading them again.
+    bool ReadTranslated(const TMemIniStream& store, const std::string& path, std::string* damage,
+                        const TLWideStringList* textsOfStore = nullptr);
     // For a manager of the program's texts: whether the file is whole, and its texts in
     // the master's order. Both true for any other manager.
     bool Whole(const TMemIniStream& store, std::string* damage) const;
